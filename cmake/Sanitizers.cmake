@@ -1,0 +1,12 @@
+# velmora_sanitize(target): adds the sanitizer flags chosen by VELMORA_SANITIZE.
+function(velmora_sanitize target)
+  if(VELMORA_SANITIZE STREQUAL "address")
+    target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    target_link_options(${target} PRIVATE -fsanitize=address,undefined)
+  elseif(VELMORA_SANITIZE STREQUAL "thread")
+    target_compile_options(${target} PRIVATE -fsanitize=thread -fno-omit-frame-pointer)
+    target_link_options(${target} PRIVATE -fsanitize=thread)
+  elseif(NOT VELMORA_SANITIZE STREQUAL "")
+    message(FATAL_ERROR "VELMORA_SANITIZE must be empty, address or thread")
+  endif()
+endfunction()

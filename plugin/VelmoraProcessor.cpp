@@ -1,0 +1,10 @@
+#include "plugin/VelmoraProcessor.h"
+
+VelmoraProcessor::VelmoraProcessor()
+    : juce::AudioProcessor (BusesProperties()
+                                .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+                                .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
+{
+}
+
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter() { return new VelmoraProcessor(); }

@@ -1,0 +1,3 @@
+#include <gtest/gtest.h>
+#include "plugin/VelmoraProcessor.h"
+TEST (ProcessorSmoke, Name) { VelmoraProcessor p; EXPECT_EQ (p.getName(), juce::String ("Velmora")); }
