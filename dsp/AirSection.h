@@ -1,0 +1,164 @@
+#pragma once
+
+// Air section: two level-dependent high shelves (3 kHz mid, 10 kHz high
+// with a compensating dip at 18 kHz) whose gains follow the fresh high-
+// frequency energy of the programme, plus two exciters that add second and
+// third harmonics of a band of the signal. Bypassed bit-exactly while both
+// amounts are 0. Plain fixed-size value types; nothing is allocated.
+
+namespace velmora::dsp
+{
+
+// Trapezoidal state-variable filter (low-pass, band-pass and high-pass).
+struct Svf
+{
+    struct Output
+    {
+        float lowPass;
+        float bandPass;
+        float highPass;
+    };
+
+    float g = 0.0f;
+    float k = 1.0f;
+    float a1 = 0.0f;
+    float a2 = 0.0f;
+    float a3 = 0.0f;
+    float s1 = 0.0f;
+    float s2 = 0.0f;
+
+    // f clamped to 5 .. 0.49 fs, Q to at least 0.05. Keeps the states.
+    void setup (float fs, float f, float q);
+    void reset();
+    Output tick (float x);
+};
+
+// High-shelf coefficients for the state-variable structure:
+// out = m0 x + m1 bp + m2 lp.
+struct ShelfCoefs
+{
+    float a1 = 1.0f;
+    float a2 = 0.0f;
+    float a3 = 0.0f;
+    float m0 = 1.0f;
+    float m1 = 0.0f;
+    float m2 = 0.0f;
+
+    // f clamped to 10 .. 0.45 fs, Q to at least 0.1; dB is the high-frequency gain.
+    void setHighShelf (float fs, float f, float q, float db);
+};
+
+// One-pole low-pass: state = pole state + inputGain x.
+struct OnePoleLowpass
+{
+    float inputGain = 1.0f; // 1 - pole
+    float pole = 0.0f;
+    float state = 0.0f;
+
+    // pole = exp(-2 pi f / fs) with f capped at 0.49 fs. Keeps the state.
+    void setup (float fs, float f);
+    float process (float x);
+};
+
+// Frequencies (Hz) and third-harmonic share of one exciter.
+struct ExciterSplit
+{
+    float bandHighPass;
+    float bandLowPass;
+    float outputHighPass;
+    float outputLowPass;
+    float thirdShare;
+};
+
+struct Exciter
+{
+    Svf filters[8] {};
+    float envelope = 0.0f;
+    float thirdShare = 0.0f;
+
+    void setup (float fs, const ExciterSplit& split);
+    void reset();
+    float process (float x, float drive, float bias, float rise, float fall);
+};
+
+struct AirChannel
+{
+    float shelfStates[3][2] {}; // s1, s2 of each of the three shelves
+    Exciter midExciter;
+    Exciter highExciter;
+    OnePoleLowpass lowpass4500;
+};
+
+struct AirDetector
+{
+    OnePoleLowpass lowpass[2]; // left, right
+    float fastEnvelope = 0.0f;
+    float slowEnvelope = 0.0f;
+};
+
+// Per-sample one-pole glide used for the two amounts.
+struct AirAmountSmoother
+{
+    static constexpr float kThreshold = 0.0000001f;
+
+    float coefficient = 0.0f;
+    float current = 0.0f;
+    float target = 0.0f;
+
+    float step();
+    void snap();
+};
+
+class AirSection
+{
+public:
+    static const ExciterSplit midSplit;
+    static const ExciterSplit highSplit;
+
+    void prepare (double fs);
+    void reset();
+
+    // Each amount (a non-finite one counts as 0) is clamped to 0..1; the
+    // smoother's target is 1 - (1 - amount)^2.
+    void setAmounts (float mid, float high);
+
+    // In place. Non-finite input samples are processed as 0 while the
+    // section is active; while bypassed the samples are left untouched.
+    void process (float* left, float* right, int numSamples);
+
+    void updateShelves (float midDb, float highDb);
+
+    // Activity of one air band (0..1 times tonal) from the stereo input.
+    float detect (AirDetector& detector, float left, float right, float tonal);
+
+    // RMS of what the section adds (100 ms smoothing), after the last block.
+    float getLevel() const;
+    bool isFlat() const;
+
+    AirChannel channels[2] {};
+    AirDetector detectors[2] {}; // mid, high
+    ShelfCoefs shelves[3] {};    // 3000, 10000 and 18000 Hz
+    AirAmountSmoother midAmount;
+    AirAmountSmoother highAmount;
+    double sampleRate = 48000.0;
+    float midActivity = 1.0f;
+    float highActivity = 1.0f;
+    float hfEnvelope = 0.0f;
+    float peakEnvelope = 0.0f;
+    float amountCoefficient = 0.0f;  // 30 ms: amount smoothers, shelf gain rise
+    float fastRise = 0.0f;           // 0.3 ms
+    float fastFall = 0.0f;           // 25 ms
+    float slowRise = 0.0f;           // 40 ms
+    float slowFall = 0.0f;           // 250 ms
+    float exciterRise = 0.0f;        // 0.5 ms
+    float exciterFall = 0.0f;        // 40 ms
+    float levelCoefficient = 0.0f;   // 100 ms
+    float midShelfDb = 0.0f;
+    float highShelfDb = 0.0f;
+    float levelPower = 0.0f;
+    float level = 0.0f;
+    int shelfCounter = 0;
+    bool flat = true;
+};
+
+} // namespace velmora::dsp
