@@ -7,8 +7,6 @@ namespace velmora::dsp
 struct HarmonicEngine::Impl { bool prepared = false; };
 
 int filterShapeForBand (int band) { return band == 0 ? 0 : (band == 4 ? 2 : 1); }
-float driveGainForMode (int) { return 1.0f; }
-float shapeCurve (int, float x, float) { return x; }
 
 HarmonicEngine::HarmonicEngine() : impl (std::make_unique<Impl>()) {}
 HarmonicEngine::~HarmonicEngine() = default;
