@@ -135,6 +135,12 @@ public:
     float getLevel() const;
     bool isFlat() const;
 
+private:
+    // Clears every filter, envelope and detector state and flattens the
+    // shelves; leaves the amounts and the bypass flag alone.
+    void clearStates();
+
+public:
     AirChannel channels[2] {};
     AirDetector detectors[2] {}; // mid, high
     ShelfCoefs shelves[3] {};    // 3000, 10000 and 18000 Hz
