@@ -103,7 +103,9 @@ TEST (HalfBandDesign, CoefficientsIncreaseInsideUnitIntervalForAnyCount)
                 EXPECT_GT (d.coefficients[i], 0.0f);
                 EXPECT_LT (d.coefficients[i], 1.0f);
                 if (i > 0)
+                {
                     EXPECT_GT (d.coefficients[i], d.coefficients[i - 1]);
+                }
             }
         }
 
@@ -173,8 +175,10 @@ TEST (Oversampler, ConstantInputSettlesToUnityAtEveryRate)
         {
             ASSERT_EQ (os.upsample (1.0f, buffer), 1 << stages);
             if (i == 599)
+            {
                 for (int k = 0; k < (1 << stages); ++k)
                     EXPECT_NEAR (buffer[k], 1.0f, 1.0e-5f) << "high-rate sample " << k;
+            }
             y = os.downsample (buffer);
         }
         EXPECT_NEAR (y, 1.0f, 1.0e-5f);
