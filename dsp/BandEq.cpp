@@ -1,0 +1,290 @@
+// Band equaliser: coefficients, the per-sample state-variable step, the
+// control-rate update of a band, channel routing with its switching fade,
+// and the idle state in which a band is skipped.
+
+#include "dsp/BandEq.h"
+#include "dsp/EngineState.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace velmora::dsp
+{
+
+namespace
+{
+constexpr float kPi = 3.1415927f;
+} // namespace
+
+int filterShapeForBand (int band)
+{
+    if (band == 0)
+        return static_cast<int> (FilterShape::LowShelf);
+    if (band == kBandCount - 1)
+        return static_cast<int> (FilterShape::HighShelf);
+    return static_cast<int> (FilterShape::Bell);
+}
+
+EqCoefficients eqCoefficientsFor (int shape, float fcHz, float q, float gainDb, float fs) noexcept
+{
+    const float fc = std::min (fcHz, 0.49f * fs);
+    const float a = std::pow (10.0f, 0.025f * gainDb); // a^2 is the linear gain at the centre
+    const float a2 = a * a;
+    const float t = std::tan (kPi * fc / fs);
+
+    EqCoefficients c;
+    float k = 1.0f / q;
+    float g = t;
+
+    switch (shape)
+    {
+        case static_cast<int> (FilterShape::LowShelf):
+            g = t / std::sqrt (a);
+            c.m0 = 0.0f;
+            c.m1 = k * (a - 1.0f);
+            c.m2 = a2 - 1.0f;
+            break;
+
+        case static_cast<int> (FilterShape::HighShelf):
+            g = t * std::sqrt (a);
+            c.m0 = a2 - 1.0f;
+            c.m1 = k * (1.0f - a) * a;
+            c.m2 = 1.0f - a2;
+            break;
+
+        default: // bell: constant-Q peak whose bandwidth narrows as it boosts
+            k = 1.0f / (a * q);
+            c.m0 = 0.0f;
+            c.m1 = k * (a2 - 1.0f);
+            c.m2 = 0.0f;
+            break;
+    }
+
+    c.regionScale = k;
+    c.regionGain = a2;
+    c.a1 = 1.0f / (1.0f + g * (g + k));
+    c.a2 = g * c.a1;
+    c.a3 = g * c.a2;
+    return c;
+}
+
+EqOutput eqTick (int shape, float a1, float a2, float a3, float m0, float m1, float m2,
+                 float regionScale, float* state, float x) noexcept
+{
+    const float ic1 = state[0];
+    const float ic2 = state[1];
+    const float d = x - ic2;
+    const float bp = a1 * ic1 + a2 * d;
+    const float lp = ic2 + a2 * ic1 + a3 * d;
+    state[0] = flushTiny (2.0f * bp - ic1);
+    state[1] = flushTiny (2.0f * lp - ic2);
+
+    EqOutput out;
+    out.delta = m0 * x + m1 * bp + m2 * lp;
+    switch (shape)
+    {
+        case static_cast<int> (FilterShape::LowShelf):  out.region = lp; break;
+        case static_cast<int> (FilterShape::HighShelf): out.region = x - regionScale * bp - lp; break;
+        default:                                        out.region = regionScale * bp; break;
+    }
+    return out;
+}
+
+//==============================================================================
+void BandState::resetChannels() noexcept
+{
+    for (auto& c : channels)
+        c.clear();
+}
+
+void HarmonicEngine::Impl::updateBandCoefficients (int band)
+{
+    BandState& b = bands[band];
+    const float fs = static_cast<float> (sampleRate);
+    const float fc = std::min (std::exp2 (b.freqSmoother.current), 0.49f * fs);
+    const float q = std::exp2 (b.qSmoother.current);
+
+    const EqCoefficients c = eqCoefficientsFor (b.shape, fc, q, b.gainSmoother.current, fs);
+    b.eqA1 = c.a1;
+    b.eqA2 = c.a2;
+    b.eqA3 = c.a3;
+    b.eqM0 = c.m0;
+    b.eqM1 = c.m1;
+    b.eqM2 = c.m2;
+    b.regionScale = c.regionScale;
+    b.regionGain = c.regionGain;
+
+    updateCleaningCoefficients (b, fc);
+}
+
+void HarmonicEngine::Impl::updateBandControls (int band)
+{
+    BandState& b = bands[band];
+
+    // A routing change is taken over once the band has faded out: its
+    // filters are cleared and it fades in with the new routing.
+    if (b.channelFade <= 0.0f && b.channelMode != b.targetChannelMode)
+    {
+        b.channelMode = b.targetChannelMode;
+        b.resetChannels();
+        b.active = false;
+    }
+
+    switchType (b);
+
+    const bool changed = b.freqSmoother.current != b.freqSmoother.target
+                      || b.gainSmoother.current != b.gainSmoother.target
+                      || b.qSmoother.current != b.qSmoother.target;
+
+    b.freqSmoother.step (kControlSnapThreshold);
+    b.gainSmoother.step (kControlSnapThreshold);
+    b.qSmoother.step (kControlSnapThreshold);
+    b.driveASmoother.step (kControlSnapThreshold);
+    b.driveBSmoother.step (kControlSnapThreshold);
+    b.toneSmoother.step (kControlSnapThreshold);
+    b.lowSmoother.step (kControlSnapThreshold);
+    b.lowMixSmoother.step (kControlSnapThreshold);
+
+    updateBitCoefficient (b);
+
+    if (changed || ! b.coefficientsReady)
+    {
+        updateBandCoefficients (band);
+        b.coefficientsReady = true;
+    }
+
+    const bool nowIdle = b.gainSmoother.current == 0.0f
+                      && b.gainSmoother.target == 0.0f
+                      && b.channelMode == b.targetChannelMode
+                      && b.channelFade >= 1.0f
+                      && b.typeFade >= 1.0f
+                      && ! b.solo
+                      && b.soloFade == 0.0f;
+    if (nowIdle && ! b.idle)
+        b.resetChannels();
+    b.idle = nowIdle;
+    b.boosting = b.gainSmoother.current > 0.0f;
+
+    updateDrive (b);
+    updateActive (b);
+}
+
+BandResults HarmonicEngine::Impl::processBandSample (BandState& b, ChannelState& c, float x,
+                                                     float typeFade, float qualityFadeValue,
+                                                     float deEmphasis, float harmonicsGain)
+{
+    const EqOutput eq = eqTick (b.shape, b.eqA1, b.eqA2, b.eqA3, b.eqM0, b.eqM1, b.eqM2,
+                                b.regionScale, c.eqState, x);
+
+    c.regionPower = flushTiny (c.regionPower + (boundedSquare (eq.region) - c.regionPower) * regionCoefficient);
+
+    const float h = b.active ? generateHarmonics (b, c, eq.delta, typeFade, qualityFadeValue) : 0.0f;
+
+    float corr = 0.0f;
+    const float harm = cleanHarmonics (b, c, eq.delta, h, typeFade, qualityFadeValue, corr);
+
+    return composeBandResults (b, c, eq.delta, eq.region, harm, corr, typeFade, deEmphasis, harmonicsGain);
+}
+
+namespace
+{
+bool resultsFinite (const BandResults& r) noexcept
+{
+    return std::isfinite (r.main) && std::isfinite (r.harmonics)
+        && std::isfinite (r.fundamental) && std::isfinite (r.solo);
+}
+
+BandResults scaled (const BandResults& r, float g) noexcept
+{
+    return { r.main * g, r.harmonics * g, r.fundamental * g, r.solo * g };
+}
+
+// Adds a band's per-channel values v0 (and v1 in Stereo) to a stereo
+// destination with the band's routing.
+void addRouted (int mode, float* dstL, float* dstR, int i, float v0, float v1) noexcept
+{
+    switch (mode)
+    {
+        case static_cast<int> (ChannelMode::Stereo): dstL[i] += v0; dstR[i] += v1; break;
+        case static_cast<int> (ChannelMode::Left):   dstL[i] += v0; break;
+        case static_cast<int> (ChannelMode::Right):  dstR[i] += v0; break;
+        case static_cast<int> (ChannelMode::Mid):    dstL[i] += v0; dstR[i] += v0; break;
+        default:                                     dstL[i] += v0; dstR[i] -= v0; break; // Side
+    }
+}
+} // namespace
+
+void HarmonicEngine::Impl::processBand (int band, const float* dryL, const float* dryR,
+                                        float* outL, float* outR, int len)
+{
+    BandState& b = bands[band];
+    const int mode = b.channelMode;
+    const bool stereo = mode == static_cast<int> (ChannelMode::Stereo);
+    const float weight = stereo ? 0.5f : 1.0f;
+    const float channelTarget = b.channelMode == b.targetChannelMode ? 1.0f : 0.0f;
+    bool fault = false;
+
+    for (int i = 0; i < len; ++i)
+    {
+        b.soloFade = moveToward (b.soloFade, b.solo ? 1.0f : 0.0f, monitorFadeStep);
+        b.listenFade = moveToward (b.listenFade, b.listen ? 1.0f : 0.0f, monitorFadeStep);
+        b.channelFade = moveToward (b.channelFade, channelTarget, channelFadeStep);
+
+        const float tf = b.typeFade;
+        b.typeFade = std::min (1.0f, b.typeFade + typeFadeStep);
+
+        const float qf = qualityFadeBuffer[i];
+        const float e = deEmphasisBuffer[i];
+        const float g = mixBuffer[i];
+        const float l = dryL[i];
+        const float r = dryR[i];
+
+        float x0 = l;
+        switch (mode)
+        {
+            case static_cast<int> (ChannelMode::Right): x0 = r; break;
+            case static_cast<int> (ChannelMode::Mid):   x0 = (l + r) * 0.5f; break;
+            case static_cast<int> (ChannelMode::Side):  x0 = (l - r) * 0.5f; break;
+            default: break;
+        }
+
+        BandResults r0 = processBandSample (b, b.channels[0], x0, tf, qf, e, g);
+        BandResults r1;
+        if (stereo)
+            r1 = processBandSample (b, b.channels[1], r, tf, qf, e, g);
+
+        // A state driven past the float range gives up this sample rather
+        // than the dry signal; the band is cleared after the sub-block.
+        if (! resultsFinite (r0) || ! resultsFinite (r1))
+        {
+            fault = true;
+            r0 = r1 = BandResults {};
+        }
+
+        r0 = scaled (r0, b.channelFade);
+        r1 = scaled (r1, b.channelFade);
+
+        addRouted (mode, outL, outR, i, r0.main, r1.main);
+        addRouted (mode, harmonicsBus[0], harmonicsBus[1], i, r0.harmonics, r1.harmonics);
+        if (b.soloFade > 0.0f)
+            addRouted (mode, soloBus[0], soloBus[1], i, r0.solo * b.soloFade, r1.solo * b.soloFade);
+        if (b.listenFade > 0.0f)
+        {
+            const float gain = b.listenFade * b.listenGain;
+            addRouted (mode, listenBus[0], listenBus[1], i, r0.harmonics * gain, r1.harmonics * gain);
+        }
+
+        measureBandSample (b, r0, r1, weight);
+    }
+
+    finishBandMeters (b, len);
+
+    if (fault)
+    {
+        b.resetChannels();
+        for (auto& probe : b.probes)
+            probe.clearStates();
+    }
+}
+
+} // namespace velmora::dsp

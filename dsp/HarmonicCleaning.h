@@ -1,0 +1,62 @@
+#pragma once
+
+// Measurement probes and coefficient helpers of the harmonics cleaning
+// chain. The chain itself runs inside the engine (HarmonicCleaning.cpp),
+// per channel sample of every band that is not idle.
+
+namespace velmora::dsp
+{
+
+// The squares fed into power and correlation sums are bounded here, so that
+// finite input of any size keeps every sum finite (a float square overflows
+// above about 1.8e19). Far above any signal a plug-in sees; ordinary signals
+// pass unchanged.
+constexpr float kPowerSumLimit = 1.0e30f;
+constexpr float kCorrelationInputLimit = 1.0e12f;
+
+float boundedSquare (float v) noexcept;
+
+// One-pole low-pass coefficient 1 - exp(-2 pi f / fs) for 0 < f < 0.45 fs;
+// 1 (the input passes unfiltered) otherwise.
+float onePoleCoefficient (float fs, float f) noexcept;
+
+// Band-pass probe with Q 10 (trapezoidal state-variable filter) that tracks
+// the power at one multiple of the band frequency.
+struct HarmonicProbe
+{
+    float a1 = 0.0f;
+    float a2 = 0.0f;
+    float a3 = 0.0f;
+    float state1 = 0.0f;
+    float state2 = 0.0f;
+    float power = 0.0f;
+    bool enabled = false;
+
+    // Enables the probe at frequency f when it lies below 0.45 fs and sets
+    // its coefficients; otherwise disables it and clears its states (the
+    // coefficients stay as they were).
+    void setup (float f, float fs) noexcept;
+    // One sample: runs the band-pass and smooths its power with m. A
+    // disabled probe only decays.
+    void process (float in, float m) noexcept;
+    void clearStates() noexcept;
+    void clear() noexcept;
+};
+
+struct HighPassCoefficients
+{
+    float k = 1.4142271f;
+    float a1 = 1.0f;
+    float a2 = 0.0f;
+    float a3 = 0.0f;
+};
+
+// Coefficients of the harmonics high-pass of a band: at the corner of a low
+// shelf, an octave below the frequency of a bell or a high shelf, never
+// above 0.45 fs.
+HighPassCoefficients harmonicsHighPassFor (int shape, float fc, float fs) noexcept;
+
+// One section of the high-pass (state s[0], s[1]); returns its high-pass output.
+float highPassSection (const HighPassCoefficients& c, float* s, float u) noexcept;
+
+} // namespace velmora::dsp
