@@ -1,0 +1,376 @@
+#include "plugin/BlockFrame.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+    constexpr int kMinimumBlockSize = 32;
+    constexpr int kDryRingMinimum = 4100; // rounded up to a power of two (8192)
+    constexpr float kSnapDistance = 1.0e-7f;
+    constexpr float kSilenceFloor = 1.0e-20f;
+
+    float dbToGain (float db) noexcept { return std::pow (10.0f, 0.05f * db); }
+
+    // Gain in dB from a raw value: 0 when not finite, else clamped to +-24.
+    float readGainDb (float raw) noexcept
+    {
+        return std::isfinite (raw) ? juce::jlimit (-24.0f, 24.0f, raw) : 0.0f;
+    }
+
+    // Clamp that lets a non-finite value through for the engine to replace.
+    float clampFinite (float value, float low, float high) noexcept
+    {
+        return std::isfinite (value) ? juce::jlimit (low, high, value) : value;
+    }
+
+    float peakOf (const float* data, int n, float peak) noexcept
+    {
+        for (int i = 0; i < n; ++i)
+            peak = std::max (peak, std::abs (data[i]));
+        return peak;
+    }
+}
+
+//==============================================================================
+float VelmoraProcessor::Impl::GainSmoother::next() noexcept
+{
+    current = (current - target) * coefficient + target;
+    if (std::abs (current - target) < kSnapDistance)
+        current = target;
+    return current;
+}
+
+//==============================================================================
+std::atomic<float>* VelmoraProcessor::Impl::rawValue (juce::AudioProcessorValueTreeState& s, const juce::String& parameterId)
+{
+    auto* raw = s.getRawParameterValue (parameterId);
+    jassert (raw != nullptr);
+    return raw;
+}
+
+VelmoraProcessor::Impl::Impl (VelmoraProcessor& p, juce::AudioProcessorValueTreeState& s)
+    : processor (p), store (s)
+{
+    namespace ids = velmora::params::id;
+    namespace fields = velmora::params::field;
+    using velmora::params::bandId;
+
+    rawInputGain = rawValue (store, ids::inputGain);
+    rawOutputGain = rawValue (store, ids::outputGain);
+    rawLink = rawValue (store, ids::link);
+    rawMix = rawValue (store, ids::mix);
+    rawDriveMode = rawValue (store, ids::driveMode);
+    rawDeEmphasis = rawValue (store, ids::deEmphasis);
+    rawQuality = rawValue (store, ids::quality);
+    rawAirMid = rawValue (store, ids::airMid);
+    rawAirHigh = rawValue (store, ids::airHigh);
+
+    for (int band = 0; band < velmora::params::kNumBands; ++band)
+    {
+        auto& b = bandRaw[band];
+        b.on = rawValue (store, bandId (band, fields::on));
+        b.freq = rawValue (store, bandId (band, fields::freq));
+        b.gain = rawValue (store, bandId (band, fields::gain));
+        b.q = rawValue (store, bandId (band, fields::q));
+        b.type = rawValue (store, bandId (band, fields::type));
+        b.channel = rawValue (store, bandId (band, fields::channel));
+        b.solo = rawValue (store, bandId (band, fields::solo));
+        b.listen = rawValue (store, bandId (band, fields::listen));
+    }
+
+    for (auto& band : snapshot.bands)
+        band = velmora::dsp::BandParams {};
+    snapshot.driveMode = 0;
+    snapshot.deEmphasis = false;
+    snapshot.quality = 0;
+    snapshot.airMid = 0.0f;
+    snapshot.airHigh = 0.0f;
+    snapshot.mix = 50.0f;
+
+    store.addParameterListener (velmora::params::id::quality, this);
+}
+
+VelmoraProcessor::Impl::~Impl()
+{
+    store.removeParameterListener (velmora::params::id::quality, this);
+    cancelPendingUpdate();
+}
+
+//==============================================================================
+int VelmoraProcessor::Impl::readIntParam (float raw) noexcept
+{
+    if (! std::isfinite (raw))
+        return 0;
+    return (int) std::lround (juce::jlimit (-1000.0f, 1000.0f, raw));
+}
+
+void VelmoraProcessor::Impl::updateGainTargets() noexcept
+{
+    const float inDb = readGainDb (rawInputGain->load (std::memory_order_relaxed));
+    float outDb = readGainDb (rawOutputGain->load (std::memory_order_relaxed));
+
+    // Link keeps loudness: the output falls by what the input adds.
+    if (rawLink->load (std::memory_order_relaxed) >= 0.5f)
+        outDb -= inDb;
+
+    inputGain.target = dbToGain (inDb);
+    outputGain.target = dbToGain (outDb);
+}
+
+void VelmoraProcessor::Impl::updateEngineParams() noexcept
+{
+    const auto load = [] (const std::atomic<float>* raw) { return raw->load (std::memory_order_relaxed); };
+
+    for (int band = 0; band < velmora::params::kNumBands; ++band)
+    {
+        const auto& raw = bandRaw[band];
+        auto& b = snapshot.bands[band];
+        b.on = load (raw.on) >= 0.5f;
+        b.freqHz = clampFinite (load (raw.freq), 20.0f, 20000.0f);
+        b.gainDb = clampFinite (load (raw.gain), -12.0f, 18.0f);
+        b.q = clampFinite (load (raw.q), 0.1f, 10.0f);
+        b.type = juce::jlimit (0, 10, readIntParam (load (raw.type)));
+        b.channel = juce::jlimit (0, 4, readIntParam (load (raw.channel)));
+        b.solo = load (raw.solo) >= 0.5f;
+        b.listen = load (raw.listen) >= 0.5f;
+    }
+
+    snapshot.driveMode = juce::jlimit (0, 2, readIntParam (load (rawDriveMode)));
+    snapshot.deEmphasis = load (rawDeEmphasis) >= 0.5f;
+    snapshot.quality = juce::jlimit (0, 2, readIntParam (load (rawQuality)));
+    snapshot.airMid = clampFinite (load (rawAirMid) * 0.01f, 0.0f, 1.0f);
+    snapshot.airHigh = clampFinite (load (rawAirHigh) * 0.01f, 0.0f, 1.0f);
+
+    const float mix = load (rawMix);
+    snapshot.mix = std::isfinite (mix) ? juce::jlimit (0.0f, 100.0f, mix) : 50.0f;
+}
+
+//==============================================================================
+void VelmoraProcessor::Impl::prepare (double newSampleRate, int maximumBlockSize)
+{
+    sampleRate = newSampleRate > 0.0 ? newSampleRate : 48000.0;
+    blockSize = std::max (kMinimumBlockSize, maximumBlockSize);
+
+    for (auto* v : { &dryCopyLeft, &dryCopyRight, &monoScratch, &analyserBlock })
+        v->assign ((size_t) blockSize, 0.0f);
+
+    const int ringSize = juce::nextPowerOfTwo (kDryRingMinimum);
+    for (auto* ring : { &dryLeft, &dryRight })
+    {
+        ring->buffer.assign ((size_t) ringSize, 0.0f);
+        ring->mask = ringSize - 1;
+        ring->writeIndex = 0;
+    }
+
+    updateEngineParams();
+    engine.prepare (sampleRate, blockSize);
+    engine.setParameters (snapshot);
+    engine.reset();
+
+    const float coefficient = std::exp (-1.0f / ((float) sampleRate * 0.010f)); // 10 ms
+    inputGain.coefficient = outputGain.coefficient = coefficient;
+    updateGainTargets();
+    inputGain.current = inputGain.target;
+    outputGain.current = outputGain.target;
+
+    latency.store (std::max (0, engine.getLatencySamples()));
+    delay = previousDelay = clampDelay (latency.load());
+    crossfade = 1.0f;
+    crossfadeStep = 1.0f / ((float) sampleRate * 0.020f); // 20 ms
+}
+
+void VelmoraProcessor::Impl::reset()
+{
+    engine.reset();
+    for (auto* ring : { &dryLeft, &dryRight })
+        std::fill (ring->buffer.begin(), ring->buffer.end(), 0.0f);
+}
+
+int VelmoraProcessor::Impl::clampDelay (int samples) const noexcept
+{
+    return juce::jlimit (0, std::max (0, dryLeft.mask - 3), samples);
+}
+
+void VelmoraProcessor::Impl::storeLatency (int samples) noexcept
+{
+    // Only recorded here: reporting a new latency to the host posts a message,
+    // which the audio thread must not do. The engine reports 0 in every
+    // quality, so prepareToPlay's report is the only one ever needed.
+    latency.store (std::max (0, samples), std::memory_order_relaxed);
+}
+
+void VelmoraProcessor::Impl::writeRings (float left, float right) noexcept
+{
+    dryLeft.writeIndex = (dryLeft.writeIndex + 1) & dryLeft.mask;
+    dryRight.writeIndex = (dryRight.writeIndex + 1) & dryRight.mask;
+    dryLeft.buffer[(size_t) dryLeft.writeIndex] = left;
+    dryRight.buffer[(size_t) dryRight.writeIndex] = right;
+}
+
+//==============================================================================
+void VelmoraProcessor::Impl::processHostBlock (juce::AudioBuffer<float>& buffer) noexcept
+{
+    const int numSamples = buffer.getNumSamples();
+    const int numChannels = buffer.getNumChannels();
+    if (numSamples <= 0 || numChannels <= 0)
+        return;
+
+    if (! isPrepared())
+    {
+        buffer.clear();
+        return;
+    }
+
+    processor.prepareChannels (buffer);
+
+    updateGainTargets();
+    updateEngineParams();
+    engine.setParameters (snapshot);
+
+    float* left = buffer.getWritePointer (0);
+    float* right = numChannels > 1 ? buffer.getWritePointer (1) : nullptr;
+    BlockPeaks peaks;
+
+    for (int start = 0; start < numSamples; start += blockSize)
+    {
+        const int n = std::min (blockSize, numSamples - start);
+        float* l = left + start;
+        float* r = right != nullptr ? right + start : monoScratch.data();
+        if (right == nullptr)
+            std::copy (l, l + n, monoScratch.data());
+
+        process (l, r, n, peaks);
+
+        for (int i = 0; i < n; ++i)
+            if (! processor.analyserFifo.push (analyserBlock[(size_t) i]))
+                break;
+    }
+
+    storeLatency (engine.getLatencySamples());
+    updateMeters (processor.meters, peaks, numSamples, true);
+}
+
+void VelmoraProcessor::Impl::processHostBlockBypassed (juce::AudioBuffer<float>& buffer) noexcept
+{
+    const int numSamples = buffer.getNumSamples();
+    const int numChannels = buffer.getNumChannels();
+    if (numSamples <= 0 || numChannels <= 0)
+        return;
+
+    processor.prepareChannels (buffer);
+
+    if (! isPrepared())
+        return;
+
+    if (numChannels > 1)
+    {
+        processBypassed (buffer.getWritePointer (0), buffer.getWritePointer (1), numSamples);
+    }
+    else
+    {
+        float* left = buffer.getWritePointer (0);
+        for (int start = 0; start < numSamples; start += blockSize)
+        {
+            const int n = std::min (blockSize, numSamples - start);
+            std::copy (left + start, left + start + n, monoScratch.data());
+            processBypassed (left + start, monoScratch.data(), n);
+        }
+    }
+
+    updateMeters (processor.meters, BlockPeaks {}, numSamples, false);
+}
+
+void VelmoraProcessor::Impl::process (float* left, float* right, int n, BlockPeaks& peaks) noexcept
+{
+    // Input stage. A sample that is not finite (at the input, or after the
+    // gain) enters as silence, so that neither the engine nor the dry path
+    // can carry it to the output.
+    for (int i = 0; i < n; ++i)
+    {
+        const float g = inputGain.next();
+        float l = left[i] * g;
+        float r = right[i] * g;
+        if (! std::isfinite (l)) l = 0.0f;
+        if (! std::isfinite (r)) r = 0.0f;
+        left[i] = dryCopyLeft[(size_t) i] = l;
+        right[i] = dryCopyRight[(size_t) i] = r;
+        peaks.inputLeft = std::max (peaks.inputLeft, std::abs (l));
+        peaks.inputRight = std::max (peaks.inputRight, std::abs (r));
+    }
+
+    engine.process (left, right, n);
+
+    const int d = clampDelay (engine.getLatencySamples());
+    if (d != delay)
+    {
+        previousDelay = delay;
+        crossfade = 0.0f;
+        delay = d;
+    }
+
+    const int mask = dryLeft.mask;
+    for (int i = 0; i < n; ++i)
+    {
+        writeRings (dryCopyLeft[(size_t) i], dryCopyRight[(size_t) i]);
+        const int w = dryLeft.writeIndex;
+
+        float delayedLeft = dryLeft.buffer[(size_t) ((w - delay) & mask)];
+        float delayedRight = dryRight.buffer[(size_t) ((w - delay) & mask)];
+        if (crossfade < 1.0f)
+        {
+            const float prevLeft = dryLeft.buffer[(size_t) ((w - previousDelay) & mask)];
+            const float prevRight = dryRight.buffer[(size_t) ((w - previousDelay) & mask)];
+            delayedLeft = prevLeft + (delayedLeft - prevLeft) * crossfade;
+            delayedRight = prevRight + (delayedRight - prevRight) * crossfade;
+            crossfade = std::min (1.0f, crossfade + crossfadeStep);
+        }
+
+        float l = std::isfinite (left[i]) ? left[i] : delayedLeft;
+        float r = std::isfinite (right[i]) ? right[i] : delayedRight;
+
+        const float g = outputGain.next();
+        l *= g;
+        r *= g;
+        if (! (std::abs (l) >= kSilenceFloor) || ! std::isfinite (l)) l = 0.0f;
+        if (! (std::abs (r) >= kSilenceFloor) || ! std::isfinite (r)) r = 0.0f;
+
+        left[i] = l;
+        right[i] = r;
+        analyserBlock[(size_t) i] = (l + r) * 0.5f;
+        peaks.outputLeft = std::max (peaks.outputLeft, std::abs (l));
+        peaks.outputRight = std::max (peaks.outputRight, std::abs (r));
+    }
+}
+
+void VelmoraProcessor::Impl::processBypassed (float* left, float* right, int n) noexcept
+{
+    const int quality = juce::jlimit (0, 2, readIntParam (rawQuality->load (std::memory_order_relaxed)));
+    const int qualityLatency = velmora::dsp::HarmonicEngine::latencyForQuality (quality);
+    const int d = clampDelay (qualityLatency);
+    const int mask = dryLeft.mask;
+
+    for (int i = 0; i < n; ++i)
+    {
+        // Finite samples pass bit for bit; anything else leaves as silence.
+        writeRings (std::isfinite (left[i]) ? left[i] : 0.0f, std::isfinite (right[i]) ? right[i] : 0.0f);
+        const int w = dryLeft.writeIndex;
+        left[i] = dryLeft.buffer[(size_t) ((w - d) & mask)];
+        right[i] = dryRight.buffer[(size_t) ((w - d) & mask)];
+    }
+
+    storeLatency (qualityLatency);
+}
+
+void VelmoraProcessor::Impl::updateMeters (MeterSnapshot& meters, const BlockPeaks& peaks, int n, bool active) noexcept
+{
+    meters.update (peaks, n, sampleRate, active ? &engine : nullptr);
+}
+
+//==============================================================================
+void VelmoraProcessor::Impl::parameterChanged (const juce::String&, float newValue)
+{
+    // May run on the audio thread (host automation): record only.
+    const int quality = juce::jlimit (0, 2, readIntParam (newValue));
+    storeLatency (velmora::dsp::HarmonicEngine::latencyForQuality (quality));
+}

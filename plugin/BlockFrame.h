@@ -1,0 +1,137 @@
+#pragma once
+
+// The processor's private implementation: the parameter cache, the gain
+// staging and sub-block loop around the engine, the time-aligned dry path and
+// bypass, the meter update and the pending state of a background restore.
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include "dsp/HarmonicEngine.h"
+#include "plugin/MeterSnapshot.h"
+#include "plugin/Parameters.h"
+#include "plugin/VelmoraProcessor.h"
+
+#include <atomic>
+#include <vector>
+
+class VelmoraProcessor::Impl : public juce::AsyncUpdater,
+                               public juce::AudioProcessorValueTreeState::Listener
+{
+public:
+    struct DelayLine
+    {
+        std::vector<float> buffer;
+        int mask = 0;
+        int writeIndex = 0;
+    };
+
+    // One-pole smoother of a linear gain, advanced once per sample.
+    struct GainSmoother
+    {
+        float coefficient = 0.0f;
+        float current = 0.0f;
+        float target = 0.0f;
+
+        float next() noexcept;
+    };
+
+    Impl (VelmoraProcessor& processor, juce::AudioProcessorValueTreeState& store);
+    ~Impl() override;
+
+    // Rounded choice index of a raw value: 0 when not finite, else clamped to
+    // -1000..1000 and rounded half away from zero.
+    static int readIntParam (float rawValue) noexcept;
+
+    void updateGainTargets() noexcept;
+    void updateEngineParams() noexcept;
+
+    void prepare (double newSampleRate, int maximumBlockSize);
+    // Engine reset and silent dry rings; buffers stay allocated.
+    void reset();
+    bool isPrepared() const noexcept { return blockSize > 0; }
+    int getLatency() const noexcept { return latency.load(); }
+
+    // Audio thread: the two host-block paths.
+    void processHostBlock (juce::AudioBuffer<float>& buffer) noexcept;
+    void processHostBlockBypassed (juce::AudioBuffer<float>& buffer) noexcept;
+
+    // One sub-block (n <= block size) in place.
+    void process (float* left, float* right, int n, BlockPeaks& peaks) noexcept;
+    // The dry delay without gain, for any n.
+    void processBypassed (float* left, float* right, int n) noexcept;
+
+    void updateMeters (MeterSnapshot& snapshot, const BlockPeaks& peaks, int n, bool active) noexcept;
+
+    // --- state (defined with the plug-in state) ---
+
+    // Caller holds the processor's state lock: the preset name of a tree that
+    // waits for the asynchronous update, if it has one.
+    bool getPendingPresetName (juce::String& name) const;
+    static bool hasParamChild (const juce::ValueTree& tree, const juce::String& parameterId, int count);
+    juce::ValueTree sanitiseState (const juce::ValueTree& tree) const;
+    void overrideMonitorParams (juce::ValueTree& tree, bool keepMonitoring) const;
+    void applyState (const juce::ValueTree& tree, bool keepMonitoring);
+    // Message thread: applies a pending tree now (no-op when there is none).
+    void applyPendingState();
+
+    void handleAsyncUpdate() override;
+    void parameterChanged (const juce::String& parameterId, float newValue) override;
+
+private:
+    VelmoraProcessor& processor;
+    juce::AudioProcessorValueTreeState& store;
+
+    struct BandRaw
+    {
+        std::atomic<float>* on = nullptr;
+        std::atomic<float>* freq = nullptr;
+        std::atomic<float>* gain = nullptr;
+        std::atomic<float>* q = nullptr;
+        std::atomic<float>* type = nullptr;
+        std::atomic<float>* channel = nullptr;
+        std::atomic<float>* solo = nullptr;
+        std::atomic<float>* listen = nullptr;
+    };
+
+    std::atomic<float>* rawInputGain = nullptr;
+    std::atomic<float>* rawOutputGain = nullptr;
+    std::atomic<float>* rawLink = nullptr;
+    std::atomic<float>* rawMix = nullptr;
+    std::atomic<float>* rawDriveMode = nullptr;
+    std::atomic<float>* rawDeEmphasis = nullptr;
+    std::atomic<float>* rawQuality = nullptr;
+    std::atomic<float>* rawAirMid = nullptr;
+    std::atomic<float>* rawAirHigh = nullptr;
+    BandRaw bandRaw[velmora::params::kNumBands];
+
+    velmora::dsp::HarmonicEngine engine;
+    velmora::dsp::EngineParams snapshot;
+
+    DelayLine dryLeft, dryRight;
+    std::atomic<int> latency { 0 };
+
+    juce::CriticalSection lock;      // guards pendingState and pendingGeneration
+    juce::ValueTree pendingState;
+    juce::uint32 pendingGeneration = 0;
+
+    // Mirror of the pending tree's preset name, guarded by processor.stateLock
+    // so that a state save reads it together with its copy of the tree.
+    bool pendingNameValid = false;
+    juce::String pendingName;
+    juce::uint32 pendingNameGeneration = 0;
+
+    int delay = 0, previousDelay = 0;
+    float crossfade = 1.0f, crossfadeStep = 0.001f;
+    double sampleRate = 48000.0;
+    int blockSize = 0;
+
+    std::vector<float> dryCopyLeft, dryCopyRight, monoScratch, analyserBlock;
+    GainSmoother inputGain, outputGain;
+
+    static std::atomic<float>* rawValue (juce::AudioProcessorValueTreeState& store, const juce::String& parameterId);
+    int clampDelay (int samples) const noexcept;
+    void storeLatency (int samples) noexcept;
+    void writeRings (float left, float right) noexcept;
+
+    JUCE_DECLARE_NON_COPYABLE (Impl)
+};
