@@ -1,0 +1,201 @@
+#pragma once
+
+// The editor's single root view: a fixed 1200 x 900 coordinate space that
+// holds every other view at a fixed place, paints the backdrop and the glow
+// around the selected band, owns the band selection, the main menu and the
+// save dialog, and runs the editor's only clock, a 33 ms timer whose tick
+// smooths the meter snapshot into one display record per band and drives
+// every child that animates.
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include "ui/BandDisplay.h"
+
+#include <functional>
+#include <memory>
+
+class VelmoraProcessor;
+
+namespace velmora::ui
+{
+
+class MainView : public juce::Component,
+                 public juce::Timer
+{
+public:
+    static constexpr int kWidth = 1200;
+    static constexpr int kHeight = 900;
+    static constexpr int kNumBands = 5;
+    static constexpr int kTimerIntervalMs = 33;
+
+    // Orbit sizes (expanded and collapsed) and its place over the graph.
+    static constexpr int kOrbitExpandedWidth = 240, kOrbitExpandedHeight = 138;
+    static constexpr int kOrbitCollapsedWidth = 176, kOrbitCollapsedHeight = 34;
+
+    //------------------------------------------------------------------
+    // Stand-ins for the child views that are built elsewhere. Each offers the
+    // calls the main view makes on the real view, so that wiring, selection
+    // and the frame tick are already the final ones.
+    class StandIn : public juce::Component
+    {
+    public:
+        explicit StandIn (const juce::String& caption);
+        void paint (juce::Graphics& g) override;
+
+    private:
+        juce::String caption;
+    };
+
+    class HeaderStandIn : public StandIn
+    {
+    public:
+        HeaderStandIn();
+        void setUiScale (float scale);
+        void refresh();
+
+        std::function<void (juce::Rectangle<int>)> onMenu;
+        std::function<void()> onSave;
+        std::function<void (float)> onScale;
+
+        float uiScale = 1.0f;
+        int refreshCount = 0;
+    };
+
+    class GraphStandIn : public StandIn
+    {
+    public:
+        struct BandActivity
+        {
+            float meter = 0.0f;
+            float level = 0.0f;
+        };
+
+        GraphStandIn();
+        void tick (float dt);
+        void setSelectedBand (int band); // never calls onBandSelect
+
+        std::function<void (int)> onBandSelect;
+        int selectedBand = 0;
+        float bandHeat[kNumBands] {};
+        BandActivity bandActivity[kNumBands] {};
+        float lastDt = 0.0f;
+    };
+
+    class OrbitStandIn : public StandIn
+    {
+    public:
+        OrbitStandIn();
+        // Switches the form and its size, keeping the top-left corner; does not
+        // report through onCollapsedChanged.
+        void setCollapsed (bool shouldBeCollapsed);
+        void setData (int band, int type, bool on, const BandDisplay& display);
+
+        std::function<void (bool)> onCollapsedChanged;
+        bool collapsed = false;
+        int band = 0, type = 0;
+        bool on = true;
+        BandDisplay display;
+    };
+
+    class TowerStandIn : public StandIn
+    {
+    public:
+        explicit TowerStandIn (int bandIndex);
+        void tick (const BandDisplay& display, float displayDrive, float dt);
+        void setSelected (bool shouldBeSelected);
+        void mouseDown (const juce::MouseEvent&) override;
+
+        std::function<void (int)> onSelect;
+        const int bandIndex;
+        bool selected = false;
+        BandDisplay display;
+        float displayDrive = 0.0f, lastDt = 0.0f;
+    };
+
+    class AirTowerStandIn : public StandIn
+    {
+    public:
+        AirTowerStandIn();
+        void tick (float airLevel, float dt);
+
+        float airLevel = 0.0f, lastDt = 0.0f;
+    };
+
+    //------------------------------------------------------------------
+    explicit MainView (VelmoraProcessor& processor);
+    ~MainView() override;
+
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+    void timerCallback() override;
+
+    // The frame time since the last tick in seconds, clamped to 0.001..0.1,
+    // and the clock moved to nowMs.
+    float advanceClock (double nowMs);
+
+    void tick (float dt);
+    void refreshBands();
+    static void smoothReadout (float& value, float target);
+
+    void selectBand (int band);
+    int getSelectedBand() const { return selectedBand; }
+    juce::Rectangle<int> getGlowArea (int band) const;
+
+    void setUiScale (float scale);
+    float getUiScale() const { return uiScale; }
+
+    const BandDisplay& getBandDisplay (int band) const { return bands[juce::jlimit (0, kNumBands - 1, band)]; }
+
+    void showMainMenu (juce::Rectangle<int> screenArea);
+    static void handleMainMenuResult (juce::Component::SafePointer<MainView> view, int id);
+    void showSaveDialog();
+    static void handleSaveDialogResult (juce::Component::SafePointer<MainView> view, int result);
+
+    // Main menu item ids.
+    enum MenuId
+    {
+        menuSavePreset = 1,
+        menuInitPreset = 2,
+        menuCopySlot = 3,
+        menuSwitchSlot = 4,
+        menuShowPresetFolder = 5,
+        menuToggleOrbit = 6,
+        menuSizeBase = 100 // + percent
+    };
+
+    // Builds the main menu as it stands now (the items depend on the active
+    // slot, the orbit and the scale).
+    juce::PopupMenu buildMainMenu();
+
+    std::function<void (float)> onScaleChange;
+
+    VelmoraProcessor& processor;
+
+    HeaderStandIn header;
+    GraphStandIn eqGraph;
+    OrbitStandIn orbit;
+    std::unique_ptr<TowerStandIn> towers[kNumBands];
+    AirTowerStandIn airTower;
+    StandIn bottomBar { "BOTTOM BAR" };
+
+private:
+    juce::RangedAudioParameter* driveModeParam = nullptr;
+    juce::RangedAudioParameter* gainParams[kNumBands] {};
+    juce::RangedAudioParameter* typeParams[kNumBands] {};
+    juce::RangedAudioParameter* onParams[kNumBands] {};
+
+    BandDisplay bands[kNumBands];
+
+public:
+    juce::Component::SafePointer<juce::AlertWindow> saveDialog;
+
+private:
+    int selectedBand = 0;
+    double lastTickMs = 0.0;
+    float uiScale = 1.0f;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainView)
+};
+
+} // namespace velmora::ui

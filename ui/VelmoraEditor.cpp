@@ -1,0 +1,117 @@
+#include "ui/VelmoraEditor.h"
+
+#include "plugin/VelmoraProcessor.h"
+#include "ui/EditorSettings.h"
+#include "ui/Theme.h"
+
+#include <cmath>
+
+VelmoraEditor::VelmoraEditor (VelmoraProcessor& p)
+    : juce::AudioProcessorEditor (p),
+      processorRef (p),
+      view (p),
+      tooltipWindow (this)
+{
+    setLookAndFeel (&lookAndFeel);
+    tooltipWindow.setLookAndFeel (&lookAndFeel);
+
+    addAndMakeVisible (view);
+    view.onScaleChange = [this] (float scale) { applyPickedScale (scale); };
+
+    setResizable (true, true);
+    setResizeLimits (kBaseWidth / 2, kBaseHeight / 2, kBaseWidth * 2, kBaseHeight * 2);
+    getConstrainer()->setFixedAspectRatio ((double) kBaseWidth / (double) kBaseHeight);
+
+    // The processor's own scale (this instance's last size) beats the shared
+    // default; either is a request that the display may shrink.
+    const float stored = processorRef.uiScale.load();
+    float scale = stored > 0.0f ? stored : loadScale();
+    scale = fitScaleToDisplay (juce::jlimit (kMinScale, kMaxScale, scale));
+    setSize (juce::roundToInt ((float) kBaseWidth * scale), juce::roundToInt ((float) kBaseHeight * scale));
+
+    if (! (stored > 0.0f))
+        processorRef.uiScale.store (getScale());
+
+    ready = true;
+}
+
+VelmoraEditor::~VelmoraEditor()
+{
+    // A size reached by dragging or by the host becomes the new default only
+    // now; a size picked from a menu was saved at once.
+    if (scaleDirty)
+        saveScale (getScale());
+
+    tooltipWindow.setLookAndFeel (nullptr);
+    setLookAndFeel (nullptr);
+}
+
+void VelmoraEditor::paint (juce::Graphics& g)
+{
+    g.fillAll (velmora::ui::theme::backdrop);
+}
+
+void VelmoraEditor::resized()
+{
+    const float scale = getScale();
+    view.setTransform (juce::AffineTransform::scale (scale));
+    view.setBounds (0, 0, kBaseWidth, kBaseHeight);
+    view.setUiScale (scale);
+
+    if (ready)
+    {
+        processorRef.uiScale.exchange (scale);
+        scaleDirty = true;
+    }
+}
+
+void VelmoraEditor::setScale (float scale)
+{
+    if (std::isnan (scale))
+        return;
+
+    scale = juce::jlimit (kMinScale, kMaxScale, scale);
+    setSize (juce::roundToInt ((float) kBaseWidth * scale), juce::roundToInt ((float) kBaseHeight * scale));
+}
+
+float VelmoraEditor::getScale() const
+{
+    return (float) getWidth() / (float) kBaseWidth;
+}
+
+float VelmoraEditor::fitScaleToArea (float scale, juce::Rectangle<int> workArea)
+{
+    if (workArea.getWidth() <= 0 || workArea.getHeight() <= 0)
+        return scale;
+
+    const float byHeight = (float) (workArea.getHeight() - 90) / (float) kBaseHeight;
+    const float byWidth = (float) (workArea.getWidth() - 40) / (float) kBaseWidth;
+    return juce::jlimit (kMinScale, kMaxScale, juce::jmin (scale, byHeight, byWidth));
+}
+
+float VelmoraEditor::fitScaleToDisplay (float scale)
+{
+    const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
+    if (display == nullptr)
+        return scale;
+
+    return fitScaleToArea (scale, display->userArea);
+}
+
+void VelmoraEditor::saveScale (float scale)
+{
+    velmora::ui::storeUiSetting ("uiScaleB2", juce::String (scale, 3));
+}
+
+float VelmoraEditor::loadScale()
+{
+    const auto scale = (float) velmora::ui::loadUiSettingDouble ("uiScaleB2", 1.0);
+    return scale > 0.0f ? scale : 1.0f;
+}
+
+void VelmoraEditor::applyPickedScale (float scale)
+{
+    setScale (scale);
+    saveScale (getScale());
+    scaleDirty = false;
+}

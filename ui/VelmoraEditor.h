@@ -1,0 +1,58 @@
+#pragma once
+
+// The plug-in's editor. It owns the look-and-feel, the root view and a
+// tooltip window, and does one thing itself: scaling. The root view is always
+// laid out in its own 1200 x 900 space and drawn through one scale transform;
+// the editor's size is that space times a scale of 0.5 to 2 at 4:3.
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include "ui/LookAndFeel.h"
+#include "ui/MainView.h"
+
+class VelmoraProcessor;
+
+class VelmoraEditor : public juce::AudioProcessorEditor
+{
+public:
+    static constexpr int kBaseWidth = 1200;
+    static constexpr int kBaseHeight = 900;
+    static constexpr float kMinScale = 0.5f;
+    static constexpr float kMaxScale = 2.0f;
+
+    explicit VelmoraEditor (VelmoraProcessor& processor);
+    ~VelmoraEditor() override;
+
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+
+    // Clamps to 0.5..2 and sets the size (rounded) at the current position.
+    void setScale (float scale);
+    float getScale() const;
+
+    // The scale limited to what fits the primary display's work area with a
+    // margin of 40 px across and 90 px down, never below 0.5. Unchanged when
+    // there is no primary display or its work area is empty.
+    static float fitScaleToDisplay (float scale);
+    static float fitScaleToArea (float scale, juce::Rectangle<int> workArea);
+
+    // Settings file value "uiScaleB2": written with three decimals; read as
+    // 1 when missing or not above 0.
+    static void saveScale (float scale);
+    static float loadScale();
+
+    velmora::ui::MainView& getMainView() { return view; }
+    bool isScaleDirty() const { return scaleDirty; }
+
+private:
+    void applyPickedScale (float scale);
+
+    VelmoraProcessor& processorRef;
+    velmora::ui::VelmoraLookAndFeel lookAndFeel;
+    velmora::ui::MainView view;
+    juce::TooltipWindow tooltipWindow;
+    bool ready = false;
+    bool scaleDirty = false;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VelmoraEditor)
+};
