@@ -255,9 +255,10 @@ namespace
 
 juce::String PresetFile::makeLegalName (const juce::String& typedName)
 {
+    const auto trimmed = typedName.trim();
     juce::String withoutControls;
 
-    for (auto p = typedName.trim().getCharPointer(); ! p.isEmpty();)
+    for (auto p = trimmed.getCharPointer(); ! p.isEmpty();)
     {
         const auto c = p.getAndAdvance();
 
