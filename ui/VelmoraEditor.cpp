@@ -89,13 +89,36 @@ float VelmoraEditor::fitScaleToArea (float scale, juce::Rectangle<int> workArea)
     return juce::jlimit (kMinScale, kMaxScale, juce::jmin (scale, byHeight, byWidth));
 }
 
+namespace
+{
+    std::optional<juce::Rectangle<int>>& workAreaOverride()
+    {
+        static std::optional<juce::Rectangle<int>> area;
+        return area;
+    }
+}
+
+std::optional<juce::Rectangle<int>> VelmoraEditor::getWorkArea()
+{
+    if (workAreaOverride().has_value())
+        return workAreaOverride();
+
+    // A headless session may have no display at all.
+    if (const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
+        return display->userArea;
+
+    return std::nullopt;
+}
+
+void VelmoraEditor::setWorkAreaOverride (std::optional<juce::Rectangle<int>> area)
+{
+    workAreaOverride() = area;
+}
+
 float VelmoraEditor::fitScaleToDisplay (float scale)
 {
-    const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
-    if (display == nullptr)
-        return scale;
-
-    return fitScaleToArea (scale, display->userArea);
+    const auto area = getWorkArea();
+    return area.has_value() ? fitScaleToArea (scale, *area) : scale;
 }
 
 void VelmoraEditor::saveScale (float scale)

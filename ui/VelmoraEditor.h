@@ -10,6 +10,8 @@
 #include "ui/LookAndFeel.h"
 #include "ui/MainView.h"
 
+#include <optional>
+
 class VelmoraProcessor;
 
 class VelmoraEditor : public juce::AudioProcessorEditor
@@ -35,6 +37,11 @@ public:
     // there is no primary display or its work area is empty.
     static float fitScaleToDisplay (float scale);
     static float fitScaleToArea (float scale, juce::Rectangle<int> workArea);
+
+    // The work area the opening size is fitted to: the primary display's user
+    // area, or the override (tests); std::nullopt when there is none.
+    static std::optional<juce::Rectangle<int>> getWorkArea();
+    static void setWorkAreaOverride (std::optional<juce::Rectangle<int>> area);
 
     // Settings file value "uiScaleB2": written with three decimals; read as
     // 1 when missing or not above 0.

@@ -1,0 +1,300 @@
+// The editor's scale: where it starts (processor, settings file, display),
+// how resizes keep 4:3 within the limits, and where the scale is remembered.
+
+#include <gtest/gtest.h>
+
+#include "plugin/VelmoraProcessor.h"
+#include "tests/ui/UiTestSupport.h"
+#include "ui/VelmoraEditor.h"
+
+#include <memory>
+
+using velmora::test::ScopedSettingsFile;
+using velmora::test::ScopedWorkArea;
+
+namespace
+{
+class EditorScale : public ::testing::Test
+{
+protected:
+    std::unique_ptr<VelmoraEditor> openEditor()
+    {
+        return std::make_unique<VelmoraEditor> (processor);
+    }
+
+    ScopedSettingsFile settings;
+    VelmoraProcessor processor;
+};
+}
+
+TEST_F (EditorScale, FreshEditorOpensAtBaseSizeAndStoresTheScale)
+{
+    ScopedWorkArea area (juce::Rectangle<int> (0, 0, 1920, 1080));
+    ASSERT_FLOAT_EQ (processor.uiScale.load(), 0.0f);
+
+    auto editor = openEditor();
+    EXPECT_EQ (editor->getWidth(), 1200);
+    EXPECT_EQ (editor->getHeight(), 900);
+    EXPECT_FLOAT_EQ (editor->getScale(), 1.0f);
+    EXPECT_FLOAT_EQ (processor.uiScale.load(), 1.0f);
+    EXPECT_FLOAT_EQ (editor->getMainView().getUiScale(), 1.0f);
+
+    // Opening and closing without a resize writes nothing.
+    editor.reset();
+    EXPECT_FALSE (settings.contains ("uiScaleB2"));
+}
+
+TEST_F (EditorScale, OpeningSizeFromSettingsAndWorkArea)
+{
+    struct Case
+    {
+        const char* stored;                // "uiScaleB2", nullptr when missing
+        juce::Rectangle<int> workArea;
+        int width, height;
+        const char* what;
+    };
+    const Case cases[] {
+        { "1.500", { 0, 0, 1920, 1040 }, 1267, 950, "fitted to the height: (1040 - 90) / 900" },
+        { "1.500", { 0, 0, 2560, 1440 }, 1800, 1350, "fits as stored" },
+        { "3.000", { 0, 0, 5120, 2880 }, 2400, 1800, "above 2 clamps to 2" },
+        { "0.200", { 0, 0, 1920, 1080 }, 600, 450, "below 0.5 clamps to 0.5" },
+        { nullptr, { 0, 0, 800, 500 }, 600, 450, "fit below 0.5 clamps to 0.5" },
+        { "-1", { 0, 0, 1920, 1080 }, 1200, 900, "not above 0 reads as 1" },
+        { "0", { 0, 0, 1920, 1080 }, 1200, 900, "zero reads as 1" },
+        { "big", { 0, 0, 1920, 1080 }, 1200, 900, "text without a number reads as 1" },
+        { "1.250", { 100, 50, 1300, 1200 }, 1260, 945, "fitted to the width: (1300 - 40) / 1200" },
+        { "1.500", { 0, 0, 0, 1080 }, 1800, 1350, "an empty work area is not fitted" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        processor.uiScale.store (0.0f);
+        ScopedSettingsFile file;
+        if (c.stored != nullptr)
+            file.write ("uiScaleB2", c.stored);
+        ScopedWorkArea area (c.workArea);
+
+        auto editor = openEditor();
+        EXPECT_EQ (editor->getWidth(), c.width);
+        EXPECT_EQ (editor->getHeight(), c.height);
+        EXPECT_FLOAT_EQ (processor.uiScale.load(), (float) c.width / 1200.0f);
+    }
+}
+
+TEST_F (EditorScale, ProcessorScaleBeatsTheSettingsFile)
+{
+    settings.write ("uiScaleB2", "0.750");
+    ScopedWorkArea area (juce::Rectangle<int> (0, 0, 2560, 1440));
+    processor.uiScale.store (1.25f);
+
+    auto editor = openEditor();
+    EXPECT_EQ (editor->getWidth(), 1500);
+    EXPECT_EQ (editor->getHeight(), 1125);
+    EXPECT_FLOAT_EQ (processor.uiScale.load(), 1.25f);
+
+    // The processor's own scale is still fitted to a small screen.
+    editor.reset();
+    ScopedWorkArea laptop (juce::Rectangle<int> (0, 0, 1366, 728));
+    editor = openEditor();
+    EXPECT_EQ (editor->getHeight(), 728 - 90);
+    EXPECT_EQ (editor->getWidth(), juce::roundToInt (1200.0f * (728.0f - 90.0f) / 900.0f));
+    // The stored scale is a request: the fit at opening does not replace it.
+    EXPECT_FLOAT_EQ (processor.uiScale.load(), 1.25f);
+}
+
+TEST_F (EditorScale, ResizesKeepAspectAndLimitsAndReachTheProcessor)
+{
+    ScopedWorkArea area (juce::Rectangle<int> (0, 0, 2560, 1440));
+    auto editor = openEditor();
+
+    struct Case { juce::Rectangle<int> request; };
+    const Case cases[] {
+        { { 0, 0, 1800, 1350 } }, { { 0, 0, 1000, 900 } }, { { 0, 0, 100, 80 } },
+        { { 0, 0, 5000, 4000 } }, { { 0, 0, 1600, 600 } }, { { 0, 0, 640, 1700 } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.request.toString());
+        editor->setBoundsConstrained (c.request);
+        const int w = editor->getWidth(), h = editor->getHeight();
+        EXPECT_GE (w, 600);
+        EXPECT_LE (w, 2400);
+        EXPECT_GE (h, 450);
+        EXPECT_LE (h, 1800);
+        EXPECT_NEAR ((double) w / (double) h, 4.0 / 3.0, 0.005);
+        EXPECT_FLOAT_EQ (processor.uiScale.load(), (float) w / 1200.0f);
+
+        // The root view keeps its own space and is scaled to fill the editor.
+        auto& view = editor->getMainView();
+        EXPECT_EQ (view.getBounds(), juce::Rectangle<int> (0, 0, 1200, 900));
+        EXPECT_EQ (editor->getLocalArea (&view, view.getLocalBounds()).getWidth(), w);
+        EXPECT_FLOAT_EQ (view.getUiScale(), (float) w / 1200.0f);
+    }
+}
+
+TEST_F (EditorScale, CornerDragKeepsAspectAndIsSavedAtClose)
+{
+    ScopedWorkArea area (juce::Rectangle<int> (0, 0, 2560, 1440));
+    auto editor = openEditor();
+
+    juce::ResizableCornerComponent* corner = nullptr;
+    for (auto* child : editor->getChildren())
+        if (auto* c = dynamic_cast<juce::ResizableCornerComponent*> (child))
+            corner = c;
+    ASSERT_NE (corner, nullptr);
+    juce::Component& handle = *corner; // the mouse handlers are public on the base
+    EXPECT_EQ (corner->getRight(), editor->getWidth());
+    EXPECT_EQ (corner->getBottom(), editor->getHeight());
+
+    // Drag the corner by (+600, +450) towards 1800 x 1350.
+    const juce::Point<float> start (5.0f, 5.0f);
+    handle.mouseDown (velmora::test::makeMouseEvent (*corner, start, start));
+    handle.mouseDrag (velmora::test::makeMouseEvent (*corner, start + juce::Point<float> (600.0f, 450.0f), start,
+                                                      juce::ModifierKeys::leftButtonModifier, true));
+    handle.mouseUp (velmora::test::makeMouseEvent (*corner, start + juce::Point<float> (600.0f, 450.0f), start,
+                                                    juce::ModifierKeys(), true));
+
+    EXPECT_EQ (editor->getWidth(), 1800);
+    EXPECT_EQ (editor->getHeight(), 1350);
+    EXPECT_FLOAT_EQ (processor.uiScale.load(), 1.5f); // at once
+    EXPECT_FALSE (settings.contains ("uiScaleB2"));     // not yet
+    EXPECT_TRUE (editor->isScaleDirty());
+
+    // A lopsided drag still lands on 4:3.
+    handle.mouseDown (velmora::test::makeMouseEvent (*corner, start, start));
+    handle.mouseDrag (velmora::test::makeMouseEvent (*corner, start + juce::Point<float> (-900.0f, 10.0f), start,
+                                                      juce::ModifierKeys::leftButtonModifier, true));
+    handle.mouseUp (velmora::test::makeMouseEvent (*corner, start, start, juce::ModifierKeys(), true));
+    EXPECT_NEAR ((double) editor->getWidth() / editor->getHeight(), 4.0 / 3.0, 0.005);
+    EXPECT_GE (editor->getWidth(), 600);
+    EXPECT_GE (editor->getHeight(), 450);
+
+    editor->setBoundsConstrained ({ 0, 0, 1800, 1350 });
+
+    editor.reset();
+    EXPECT_EQ (settings.read ("uiScaleB2"), "1.500");
+}
+
+TEST_F (EditorScale, MenuPickResizesAndSavesAtOnce)
+{
+    ScopedWorkArea area (juce::Rectangle<int> (0, 0, 1366, 728)); // a pick is not fitted
+    auto editor = openEditor();
+    auto& view = editor->getMainView();
+    ASSERT_TRUE (view.onScaleChange != nullptr);
+
+    struct Case { float pick; int width, height; const char* text; };
+    const Case cases[] {
+        { 1.25f, 1500, 1125, "1.250" }, { 2.0f, 2400, 1800, "2.000" },
+        { 0.75f, 900, 675, "0.750" }, { 9.0f, 2400, 1800, "2.000" }, { 0.1f, 600, 450, "0.500" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.pick);
+        view.onScaleChange (c.pick);
+        EXPECT_EQ (editor->getWidth(), c.width);
+        EXPECT_EQ (editor->getHeight(), c.height);
+        EXPECT_EQ (settings.read ("uiScaleB2"), c.text);
+        EXPECT_FLOAT_EQ (processor.uiScale.load(), (float) c.width / 1200.0f);
+        EXPECT_FALSE (editor->isScaleDirty());
+    }
+
+    // Closing right after a pick writes nothing more: change the file behind
+    // the editor's back and check that the close leaves it alone.
+    view.onScaleChange (1.25f);
+    settings.write ("uiScaleB2", "0.900");
+    editor.reset();
+    EXPECT_EQ (settings.read ("uiScaleB2"), "0.900");
+}
+
+TEST_F (EditorScale, ScaleTravelsWithThePluginState)
+{
+    ScopedWorkArea area (juce::Rectangle<int> (0, 0, 2560, 1440));
+    {
+        auto editor = openEditor();
+        editor->setScale (1.5f);
+    }
+    EXPECT_FLOAT_EQ (processor.uiScale.load(), 1.5f);
+
+    juce::MemoryBlock state;
+    processor.getStateInformation (state);
+
+    VelmoraProcessor restored;
+    restored.setStateInformation (state.getData(), (int) state.getSize());
+    EXPECT_FLOAT_EQ (restored.uiScale.load(), 1.5f);
+
+    // A new editor of the restored instance reopens at its own size even
+    // though the shared settings file says otherwise.
+    settings.write ("uiScaleB2", "0.750");
+    VelmoraEditor editor (restored);
+    EXPECT_EQ (editor.getWidth(), 1800);
+    EXPECT_EQ (editor.getHeight(), 1350);
+}
+
+TEST (EditorSettingsFile, LocationMatchesTheStandaloneWrapper)
+{
+    const auto options = velmora::ui::makeUiSettingsOptions();
+    EXPECT_EQ (options.applicationName, "Velmora");
+    EXPECT_EQ (options.filenameSuffix, ".settings");
+    EXPECT_EQ (options.osxLibrarySubFolder, "Application Support");
+    EXPECT_EQ (options.storageFormat, juce::PropertiesFile::storeAsXML);
+    EXPECT_FALSE (options.commonToAllUsers);
+    EXPECT_FALSE (options.ignoreCaseOfKeyNames);
+    EXPECT_EQ (options.millisecondsBeforeSaving, 3000);
+   #if JUCE_LINUX || JUCE_BSD
+    EXPECT_EQ (options.getDefaultFile(), juce::File ("~/.config/Velmora.settings"));
+   #endif
+    EXPECT_EQ (velmora::ui::getUiSettingsFile(), options.getDefaultFile());
+}
+
+TEST (EditorSettingsFile, StoreKeepsOtherKeysAndReadsBack)
+{
+    ScopedSettingsFile settings;
+    // Keys that the standalone wrapper keeps in the same file.
+    settings.write ("filterState", "abc");
+    settings.write ("shouldMuteInput", "1");
+
+    velmora::ui::storeUiSetting ("orbitCollapsed", true);
+    velmora::ui::storeUiSetting ("uiScaleB2", "1.250");
+
+    EXPECT_EQ (settings.read ("orbitCollapsed"), "1");
+    EXPECT_EQ (settings.read ("uiScaleB2"), "1.250");
+    EXPECT_EQ (settings.read ("filterState"), "abc");
+    EXPECT_EQ (settings.read ("shouldMuteInput"), "1");
+
+    EXPECT_TRUE (velmora::ui::loadUiSettingBool ("orbitCollapsed", false));
+    EXPECT_DOUBLE_EQ (velmora::ui::loadUiSettingDouble ("uiScaleB2", 1.0), 1.25);
+    EXPECT_FLOAT_EQ (VelmoraEditor::loadScale(), 1.25f);
+
+    velmora::ui::storeUiSetting ("orbitCollapsed", false);
+    EXPECT_EQ (settings.read ("orbitCollapsed"), "0");
+    EXPECT_FALSE (velmora::ui::loadUiSettingBool ("orbitCollapsed", true));
+}
+
+TEST (EditorSettingsFile, MissingOrUnreadableFileReadsAsDefaults)
+{
+    ScopedSettingsFile settings;
+    EXPECT_FLOAT_EQ (VelmoraEditor::loadScale(), 1.0f);
+    EXPECT_FALSE (velmora::ui::loadUiSettingBool ("orbitCollapsed", false));
+
+    settings.file.replaceWithText ("<<< not xml");
+    EXPECT_FLOAT_EQ (VelmoraEditor::loadScale(), 1.0f);
+    EXPECT_FALSE (velmora::ui::loadUiSettingBool ("orbitCollapsed", false));
+
+    // A write to an unwritable place fails quietly.
+    velmora::ui::setUiSettingsFileOverride (juce::File ("/proc/velmora-cannot-exist/Velmora.settings"));
+    velmora::ui::storeUiSetting ("uiScaleB2", "1.000");
+    EXPECT_FLOAT_EQ (VelmoraEditor::loadScale(), 1.0f);
+}
+
+TEST (EditorSettingsFile, ScaleTextHasThreeDecimals)
+{
+    ScopedSettingsFile settings;
+    struct Case { float scale; const char* text; };
+    for (const auto& c : { Case { 0.75f, "0.750" }, Case { 2.0f, "2.000" }, Case { 1.25f, "1.250" },
+                           Case { 1.0556f, "1.056" }, Case { 0.5f, "0.500" } })
+    {
+        SCOPED_TRACE (c.text);
+        VelmoraEditor::saveScale (c.scale);
+        EXPECT_EQ (settings.read ("uiScaleB2"), c.text);
+    }
+}

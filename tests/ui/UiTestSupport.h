@@ -1,0 +1,112 @@
+#pragma once
+
+// Shared scaffolding of the editor tests: a private settings file, a fixed
+// work area, synthetic mouse events and image probes.
+
+#include <gtest/gtest.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include "ui/EditorSettings.h"
+#include "ui/VelmoraEditor.h"
+
+#include <optional>
+
+namespace velmora::test
+{
+
+// Redirects the editor's settings file to a fresh temporary file for the
+// lifetime of the object, so no test reads or writes the user's own file.
+class ScopedSettingsFile
+{
+public:
+    ScopedSettingsFile()
+        : file (juce::File::getSpecialLocation (juce::File::tempDirectory)
+                    .getNonexistentChildFile ("velmora-ui-test", ".settings", false))
+    {
+        ui::setUiSettingsFileOverride (file);
+    }
+
+    ~ScopedSettingsFile()
+    {
+        ui::setUiSettingsFileOverride ({});
+        file.deleteFile();
+    }
+
+    // Writes keys straight into the file, as another instance would.
+    void write (const juce::String& key, const juce::String& value) const
+    {
+        juce::PropertiesFile settings (file, ui::makeUiSettingsOptions());
+        settings.setValue (key, value);
+        settings.saveIfNeeded();
+    }
+
+    // The stored text of a key, or an empty string; read afresh from disk.
+    juce::String read (const juce::String& key) const
+    {
+        juce::PropertiesFile settings (file, ui::makeUiSettingsOptions());
+        return settings.getValue (key);
+    }
+
+    bool contains (const juce::String& key) const
+    {
+        juce::PropertiesFile settings (file, ui::makeUiSettingsOptions());
+        return settings.containsKey (key);
+    }
+
+    const juce::File file;
+};
+
+// Fixes the work area that a new editor fits its opening size to.
+class ScopedWorkArea
+{
+public:
+    explicit ScopedWorkArea (std::optional<juce::Rectangle<int>> area)
+    {
+        VelmoraEditor::setWorkAreaOverride (area);
+    }
+    ~ScopedWorkArea() { VelmoraEditor::setWorkAreaOverride (std::nullopt); }
+};
+
+// A mouse event at a position in the component's own coordinates.
+inline juce::MouseEvent makeMouseEvent (juce::Component& component, juce::Point<float> position,
+                                        juce::Point<float> downPosition,
+                                        juce::ModifierKeys modifiers = juce::ModifierKeys::leftButtonModifier,
+                                        bool dragged = false)
+{
+    auto source = juce::Desktop::getInstance().getMainMouseSource();
+    const auto now = juce::Time::getCurrentTime();
+    return juce::MouseEvent (source, position, modifiers, juce::MouseInputSource::defaultPressure,
+                             juce::MouseInputSource::defaultOrientation, juce::MouseInputSource::defaultRotation,
+                             juce::MouseInputSource::defaultTiltX, juce::MouseInputSource::defaultTiltY,
+                             &component, &component, now, downPosition, now, 1, dragged);
+}
+
+inline juce::Image renderComponent (juce::Component& component)
+{
+    return component.createComponentSnapshot (component.getLocalBounds(), true, 1.0f);
+}
+
+// Mean brightness (0..1) of a region of an image.
+inline float meanBrightness (const juce::Image& image, juce::Rectangle<int> area)
+{
+    const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readOnly);
+    double sum = 0.0;
+    int count = 0;
+    area = area.getIntersection (image.getBounds());
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+        {
+            sum += pixels.getPixelColour (x, y).getPerceivedBrightness();
+            ++count;
+        }
+    return count > 0 ? (float) (sum / count) : 0.0f;
+}
+
+inline juce::File testOutputDirectory()
+{
+    juce::File dir (VELMORA_TEST_OUTPUT_DIR);
+    dir.createDirectory();
+    return dir;
+}
+
+} // namespace velmora::test
