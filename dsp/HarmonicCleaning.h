@@ -9,10 +9,12 @@ namespace velmora::dsp
 
 // The squares fed into power and correlation sums are bounded here, so that
 // finite input of any size keeps every sum finite (a float square overflows
-// above about 1.8e19). Far above any signal a plug-in sees; ordinary signals
-// pass unchanged.
-constexpr float kPowerSumLimit = 1.0e30f;
-constexpr float kCorrelationInputLimit = 1.0e12f;
+// above about 1.8e19, and Inf - Inf in the next smoothing step gives NaN).
+// The bound, an RMS of 1e6 (+120 dBFS), lies far above any signal a plug-in
+// sees, so ordinary signals pass unchanged, and low enough that a smoothed
+// power falls back to programme level within seconds after a hostile burst.
+constexpr float kPowerSumLimit = 1.0e12f;
+constexpr float kCorrelationInputLimit = 1.0e6f;
 
 float boundedSquare (float v) noexcept;
 
