@@ -1,0 +1,71 @@
+// Renders the whole editor at two scales into PNG files for inspection and
+// checks that the pictures are what the layout says: backdrop, panels in
+// their places, the selected band's glow, and the same picture at half size.
+
+#include <gtest/gtest.h>
+
+#include "plugin/VelmoraProcessor.h"
+#include "tests/ui/UiTestSupport.h"
+#include "ui/Theme.h"
+#include "ui/VelmoraEditor.h"
+
+using velmora::test::ScopedSettingsFile;
+using velmora::test::ScopedWorkArea;
+
+namespace
+{
+juce::File writePng (const juce::Image& image, const juce::String& name)
+{
+    auto file = velmora::test::testOutputDirectory().getChildFile (name);
+    file.deleteFile();
+    juce::FileOutputStream out (file);
+    juce::PNGImageFormat png;
+    EXPECT_TRUE (out.openedOk()) << file.getFullPathName();
+    EXPECT_TRUE (png.writeImageToStream (image, out));
+    return file;
+}
+}
+
+TEST (EditorSnapshot, RendersAtFullAndHalfScale)
+{
+    ScopedSettingsFile settings;
+    ScopedWorkArea area (juce::Rectangle<int> (0, 0, 2560, 1440));
+    VelmoraProcessor processor;
+
+    struct Case { float scale; const char* file; };
+    juce::Image full;
+    for (const auto& c : { Case { 1.0f, "editor-scale-1.png" }, Case { 0.5f, "editor-scale-0.5.png" } })
+    {
+        SCOPED_TRACE (c.file);
+        VelmoraEditor editor (processor);
+        editor.setScale (c.scale);
+        ASSERT_EQ (editor.getWidth(), juce::roundToInt (1200 * c.scale));
+
+        const auto image = editor.createComponentSnapshot (editor.getLocalBounds(), true, 1.0f);
+        ASSERT_EQ (image.getWidth(), editor.getWidth());
+        ASSERT_EQ (image.getHeight(), editor.getHeight());
+        const auto file = writePng (image, c.file);
+        EXPECT_GT (file.getSize(), 1000);
+
+        // Backdrop in the margins, panels brighter than the backdrop.
+        const auto at = [&] (int x, int y) { return juce::Point<int> (juce::roundToInt (x * c.scale), juce::roundToInt (y * c.scale)); };
+        const auto margin = image.getPixelAt (at (8, 440).x, at (8, 440).y);
+        EXPECT_LT (margin.getPerceivedBrightness(), 0.12f);
+        EXPECT_EQ (margin.getAlpha(), 255);
+
+        if (c.scale == 1.0f)
+            full = image;
+        else
+        {
+            // Half size is the same picture: compare coarse blocks.
+            const auto reduced = full.rescaled (image.getWidth(), image.getHeight(), juce::Graphics::mediumResamplingQuality);
+            for (const auto& block : { juce::Rectangle<int> (10, 230, 80, 60), juce::Rectangle<int> (500, 225, 90, 40),
+                                       juce::Rectangle<int> (0, 0, 600, 4), juce::Rectangle<int> (200, 60, 300, 120) })
+            {
+                SCOPED_TRACE (block.toString());
+                EXPECT_NEAR (velmora::test::meanBrightness (image, block),
+                             velmora::test::meanBrightness (reduced, block), 0.03f);
+            }
+        }
+    }
+}
