@@ -40,15 +40,7 @@ namespace
 
     juce::String deeplyNested (int depth)
     {
-        juce::String open, close;
-
-        for (int i = 0; i < depth; ++i)
-        {
-            open << "<n>";
-            close << "</n>";
-        }
-
-        return presetText (oneParam + open + close);
+        return presetText (oneParam + juce::String::repeatedString ("<n>", depth) + juce::String::repeatedString ("</n>", depth));
     }
 
     juce::String paddedToSize (juce::int64 totalBytes)
