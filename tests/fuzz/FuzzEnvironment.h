@@ -1,0 +1,21 @@
+#pragma once
+
+// What every fuzzer sets up once: a private HOME (so no real user folder is
+// read or written), JUCE's message manager, and one processor to work on.
+
+class VelmoraProcessor;
+
+namespace velmora::fuzz
+{
+
+// Call from LLVMFuzzerInitialize.
+void initialiseEnvironment();
+
+// The processor shared by every input of one run.
+VelmoraProcessor& sharedProcessor();
+
+// Stops the run with a crash (so libFuzzer keeps the input) when a parameter
+// has a non-finite or out-of-range value.
+void requireParametersInRange (VelmoraProcessor& processor);
+
+} // namespace velmora::fuzz
