@@ -188,10 +188,22 @@ BandResults HarmonicEngine::Impl::processBandSample (BandState& b, ChannelState&
 
 namespace
 {
+// A band whose results leave this range (about +180 dBFS) has been driven
+// by hostile input; ordinary programme stays many orders of magnitude
+// below it. Its slow states (the 5 Hz DC blocker above all) would otherwise
+// keep emitting enormous values for seconds after the input has recovered.
+constexpr float kBandResultLimit = 1.0e9f;
+
 bool resultsFinite (const BandResults& r) noexcept
 {
     return std::isfinite (r.main) && std::isfinite (r.harmonics)
         && std::isfinite (r.fundamental) && std::isfinite (r.solo);
+}
+
+float resultsPeak (const BandResults& r) noexcept
+{
+    return std::max (std::max (std::abs (r.main), std::abs (r.harmonics)),
+                     std::max (std::abs (r.fundamental), std::abs (r.solo)));
 }
 
 BandResults scaled (const BandResults& r, float g) noexcept
@@ -223,6 +235,7 @@ void HarmonicEngine::Impl::processBand (int band, const float* dryL, const float
     const float weight = stereo ? 0.5f : 1.0f;
     const float channelTarget = b.channelMode == b.targetChannelMode ? 1.0f : 0.0f;
     bool fault = false;
+    float peak = 0.0f;
 
     for (int i = 0; i < len; ++i)
     {
@@ -260,6 +273,7 @@ void HarmonicEngine::Impl::processBand (int band, const float* dryL, const float
             fault = true;
             r0 = r1 = BandResults {};
         }
+        peak = std::max (peak, std::max (resultsPeak (r0), resultsPeak (r1)));
 
         r0 = scaled (r0, b.channelFade);
         r1 = scaled (r1, b.channelFade);
@@ -279,7 +293,7 @@ void HarmonicEngine::Impl::processBand (int band, const float* dryL, const float
 
     finishBandMeters (b, len);
 
-    if (fault)
+    if (fault || peak > kBandResultLimit)
     {
         b.resetChannels();
         for (auto& probe : b.probes)
