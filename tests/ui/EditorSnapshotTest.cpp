@@ -69,3 +69,26 @@ TEST (EditorSnapshot, RendersAtFullAndHalfScale)
         }
     }
 }
+
+TEST (EditorSnapshot, SaveDialogWearsTheTheme)
+{
+    ScopedSettingsFile settings;
+    ScopedWorkArea area (juce::Rectangle<int> (0, 0, 2560, 1440));
+    VelmoraProcessor processor;
+    VelmoraEditor editor (processor);
+    auto& view = editor.getMainView();
+    view.stopTimer();
+
+    view.showSaveDialog();
+    auto* dialog = view.saveDialog.getComponent();
+    ASSERT_NE (dialog, nullptr);
+    dialog->getTextEditor ("name")->setText ("Warm Vocal");
+
+    const auto image = dialog->createComponentSnapshot (dialog->getLocalBounds(), true, 1.0f);
+    writePng (image, "save-dialog.png");
+
+    // The panel colour fills the dialog behind its text.
+    const auto corner = image.getPixelAt (image.getWidth() - 12, image.getHeight() / 2);
+    EXPECT_NEAR (corner.getRed(), velmora::ui::theme::panel.getRed(), 3);
+    EXPECT_NEAR (corner.getBlue(), velmora::ui::theme::panel.getBlue(), 3);
+}

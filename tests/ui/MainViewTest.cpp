@@ -504,3 +504,54 @@ TEST_F (MainViewTest, SwitchAndCopyGoToTheSlots)
     EXPECT_EQ (processor.activeSlot, 0);
     (void) v;
 }
+
+
+TEST_F (MainViewTest, SaveDialogIsSingleAndStartsWithTheName)
+{
+    auto& v = makeView();
+    ASSERT_NE (processor.presetManager, nullptr);
+
+    processor.presetManager->loadInit();
+    v.showSaveDialog();
+    auto* first = v.saveDialog.getComponent();
+    ASSERT_NE (first, nullptr);
+    EXPECT_EQ (first->getTextEditorContents ("name"), ""); // "Init" starts empty
+    EXPECT_EQ (first->getNumButtons(), 2);
+    EXPECT_EQ (&first->getLookAndFeel(), &v.getLookAndFeel());
+    EXPECT_TRUE (first->isCurrentlyModal());
+
+    // A second request brings the same dialog forward.
+    v.showSaveDialog();
+    EXPECT_EQ (v.saveDialog.getComponent(), first);
+
+    // Save with a blank name, or Cancel, saves nothing and refreshes nothing.
+    first->getTextEditor ("name")->setText ("   ");
+    const int before = v.header.refreshCount;
+    MainView::handleSaveDialogResult (view.get(), 1);
+    MainView::handleSaveDialogResult (view.get(), 0);
+    EXPECT_EQ (v.header.refreshCount, before);
+    EXPECT_EQ (processor.presetManager->getCurrentName(), "Init");
+
+    // Closing the view deletes the open dialog; a late result is ignored.
+    juce::Component::SafePointer<juce::AlertWindow> dialog (first);
+    juce::Component::SafePointer<MainView> gone (view.get());
+    view.reset();
+    EXPECT_EQ (dialog.getComponent(), nullptr);
+    MainView::handleSaveDialogResult (gone, 1);
+}
+
+TEST_F (MainViewTest, SaveDialogStartsWithALoadedPresetName)
+{
+    auto& v = makeView();
+    auto& presets = *processor.presetManager;
+    ASSERT_GT (presets.getPresets().size(), (size_t) 1);
+
+    presets.loadPreset (1);
+    const auto name = presets.getCurrentName();
+    ASSERT_NE (name, "Init");
+
+    v.showSaveDialog();
+    ASSERT_NE (v.saveDialog.getComponent(), nullptr);
+    EXPECT_EQ (v.saveDialog->getTextEditorContents ("name"), name);
+    view.reset();
+}
