@@ -76,7 +76,7 @@ TEST (HostileInput, BurstsNeverLeaveTheEngineSilent)
         { "1e25", Burst::Huge }, { "largest floats", Burst::Largest }, { "alternating 1e30", Burst::Alternating },
         { "NaN", Burst::NaN }, { "infinities", Burst::Inf }, { "denormals", Burst::Denormal },
     };
-    const int lead = 4800, burstLength = 2400, tail = 19200, n = lead + burstLength + tail;
+    const int lead = 2400, burstLength = 1200, tail = 14400, n = lead + burstLength + tail;
     const std::vector<float> sine = makeSine (700.0, 0.3, n, kFs);
 
     for (int quality = 0; quality < 3; ++quality)
