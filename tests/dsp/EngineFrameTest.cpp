@@ -370,3 +370,31 @@ TEST (EngineFrame, QualityChangeAskedDuringAFadeWaitsForIt)
                                                      - never.left[static_cast<size_t> (i)]));
     EXPECT_GT (difference, 1.0e-5);
 }
+
+TEST (EngineFrame, WorksAtLowAndHighSampleRates)
+{
+    for (double fs : { 8000.0, 22050.0, 96000.0, 192000.0 })
+    {
+        SCOPED_TRACE (fs);
+        const double f = fs / 12.0;
+        const int settle = static_cast<int> (fs / 4), window = static_cast<int> (fs / 2);
+        const std::vector<float> in = makeSine (f, 0.25, settle + window, fs);
+
+        // The linear bell is exact at any rate...
+        EngineRig linear (singleBand (2, static_cast<float> (f), 6.0f, static_cast<int> (SaturationType::Clean)), fs);
+        const StereoBuffer out = linear.run (stereo (in));
+        EXPECT_NEAR (toDb (toneAmplitude (out.left, settle, window, f, fs) / 0.25), 6.0, 0.01);
+
+        // ...and a busy setting near the top of the band stays finite.
+        EngineParams p = singleBand (4, static_cast<float> (0.4 * fs), 12.0f, static_cast<int> (SaturationType::Bit));
+        p.bands[2] = { true, static_cast<float> (f), 9.0f, 4.0f, static_cast<int> (SaturationType::Tape), 0, false, false };
+        p.quality = 2;
+        p.airMid = p.airHigh = 1.0f;
+        EngineRig busy (p, fs);
+        const StereoBuffer busyOut = busy.run (stereo (makeNoise (4800, 0.5f)));
+        for (int i = 0; i < 4800; ++i)
+            ASSERT_TRUE (std::isfinite (busyOut.left[static_cast<size_t> (i)])) << i;
+        EXPECT_TRUE (std::isfinite (busy.engine.getBandThd (4)));
+        EXPECT_GE (busy.engine.getBandThd (4), 0.0f);
+    }
+}
