@@ -31,8 +31,11 @@ with_display() {
   fi
 }
 
+# -O1 with line tables only: quicker to build than -O2 -g, still fast enough to
+# run, and enough for symbolised sanitizer traces.
 configure() { # dir sanitizer
   cmake -S "$root" -B "$root/$1" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
     -DVELMORA_SANITIZE="$2" -DVELMORA_BUILD_TESTS=ON -DVELMORA_BUILD_BENCH=OFF \
     -DVELMORA_BUILD_FUZZERS=OFF >/dev/null
 }
