@@ -97,6 +97,8 @@ TEST_F (HostParameters, IdentityBusesAndTiming)
     plugin->prepareToPlay (48000.0, 512);
     EXPECT_EQ (plugin->getLatencySamples(), 0);
     EXPECT_NEAR (plugin->getTailLengthSeconds(), 0.1, 1.0e-6);
+    // The wrapper publishes no program list for a single program, so the
+    // host sees none or one; never more.
     EXPECT_LE (plugin->getNumPrograms(), 1);
     EXPECT_EQ (plugin->getProgramName (0), "");
 }

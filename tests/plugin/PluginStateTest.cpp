@@ -435,7 +435,11 @@ TEST_F (PluginStateTest, SaveOnOneThreadWhileAnotherRestoresAndTheMessageThreadS
         processor.switchSlot();
         if (i % 3 == 0)
             processor.copySlot();
-        processor.apvts.state.setProperty ("preset_name", "Message " + juce::String (i), nullptr);
+        {
+            // As the preset manager writes the name: under the processor's state lock.
+            const juce::ScopedLock sl (processor.stateLock);
+            processor.apvts.state.setProperty ("preset_name", "Message " + juce::String (i), nullptr);
+        }
         runMessageLoop();
     }
 
