@@ -110,6 +110,28 @@ namespace
         return deepest;
     }
 
+    // True when the text holds no processing instruction other than a leading
+    // XML declaration. The framework's parser loops forever on a processing
+    // instruction followed by text inside an element, and a preset file never
+    // needs one.
+    bool hasOnlyLeadingDeclaration (const juce::String& text)
+    {
+        auto rest = text.getCharPointer();
+        rest.incrementToEndOfWhitespace();
+
+        if (juce::CharacterFunctions::compareUpTo (rest, juce::CharPointer_ASCII ("<?"), 2) == 0)
+        {
+            const auto end = rest.indexOf (juce::CharPointer_ASCII ("?>"));
+
+            if (end < 0)
+                return false;
+
+            rest += end + 2;
+        }
+
+        return rest.indexOf (juce::CharPointer_ASCII ("<?")) < 0;
+    }
+
    #if ! JUCE_WINDOWS
     // The real path of file when it lies directly in folder and resolves to a
     // place inside the folder; empty otherwise.
@@ -416,6 +438,9 @@ std::unique_ptr<PresetFile> PresetFile::parse (const void* data, size_t numBytes
     // No document type: entity definitions could expand without bound, and a
     // preset never needs one.
     if (text.containsIgnoreCase ("<!DOCTYPE"))
+        return nullptr;
+
+    if (! hasOnlyLeadingDeclaration (text))
         return nullptr;
 
     // The parser descends recursively; a deep file would exhaust the stack.

@@ -52,7 +52,8 @@ public:
 
     // Reads and parses a preset file that passes isReadableInFolder. Null when
     // the file cannot be read, is too large, is not well-formed UTF-8/UTF-16 XML,
-    // carries a DOCTYPE, nests too deeply, has another root or no "PARAMS".
+    // carries a DOCTYPE or a processing instruction after the XML declaration,
+    // nests too deeply, has another root or no "PARAMS".
     static std::unique_ptr<PresetFile> read (const juce::File& file, const juce::File& folder);
 
     // The same checks on bytes already in memory.
