@@ -48,6 +48,11 @@ void setUiSettingsFileOverride (const juce::File& file)
     settingsFileOverride() = file;
 }
 
+juce::File getUiSettingsFileOverride()
+{
+    return settingsFileOverride();
+}
+
 void storeUiSetting (const char* key, const juce::var& value)
 {
     auto settings = openSettings();

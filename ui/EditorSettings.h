@@ -31,5 +31,6 @@ juce::File getUiSettingsFile();
 // Redirects every access to another file (tests); an empty File restores the
 // default location.
 void setUiSettingsFileOverride (const juce::File& file);
+juce::File getUiSettingsFileOverride();
 
 } // namespace velmora::ui

@@ -19,16 +19,19 @@ namespace velmora::test
 class ScopedSettingsFile
 {
 public:
+    // The name is unique across processes: several test programs may run at
+    // the same time on one machine. Nested scopes restore the outer file.
     ScopedSettingsFile()
         : file (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                    .getNonexistentChildFile ("velmora-ui-test", ".settings", false))
+                    .getChildFile ("velmora-ui-test-" + juce::Uuid().toString() + ".settings")),
+          previous (ui::getUiSettingsFileOverride())
     {
         ui::setUiSettingsFileOverride (file);
     }
 
     ~ScopedSettingsFile()
     {
-        ui::setUiSettingsFileOverride ({});
+        ui::setUiSettingsFileOverride (previous);
         file.deleteFile();
     }
 
@@ -54,6 +57,9 @@ public:
     }
 
     const juce::File file;
+
+private:
+    const juce::File previous;
 };
 
 // Fixes the work area that a new editor fits its opening size to.
