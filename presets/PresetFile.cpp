@@ -289,7 +289,10 @@ juce::String PresetFile::makeLegalName (const juce::String& typedName)
     }
 
     // A leading '~' would make the name read as a home folder path.
-    auto legal = juce::File::createLegalFileName (withoutControls).trimCharactersAtStart ("~");
+    auto legal = juce::File::createLegalFileName (withoutControls);
+
+    while (legal.startsWithChar ('~'))
+        legal = legal.substring (1).trimStart();
 
     const auto extensionBytes = (int) std::strlen (fileExtension);
 

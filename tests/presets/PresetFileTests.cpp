@@ -296,6 +296,8 @@ TEST (PresetFileNames, HostileNamesStayInsideTheFolder)
         { "home folder shorthand", "~x", "x" },
         { "home folder path", "~/escape", "escape" },
         { "only a tilde", "~", "" },
+        { "tildes and blanks", "~ ~ ~", "" },
+        { "tilde, blank, name", "~ ~x", "x" },
         { "dot", ".", "" },
         { "dot dot", "..", "" },
         { "dots and slashes", "../..", "" },
