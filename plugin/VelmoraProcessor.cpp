@@ -3,6 +3,7 @@
 #include "plugin/BlockFrame.h"
 #include "plugin/Parameters.h"
 #include "presets/PresetManager.h"
+#include "ui/VelmoraEditor.h"
 
 VelmoraProcessor::VelmoraProcessor()
     : juce::AudioProcessor (BusesProperties()
@@ -59,7 +60,7 @@ bool VelmoraProcessor::producesMidi() const { return false; }
 
 juce::AudioProcessorEditor* VelmoraProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new VelmoraEditor (*this);
 }
 
 bool VelmoraProcessor::hasEditor() const { return true; }
