@@ -39,14 +39,11 @@ namespace
 }
 
 //==============================================================================
-MainView::StandIn::StandIn (const juce::String& captionText) : caption (captionText) {}
-
-void MainView::StandIn::paint (juce::Graphics& g)
+// The views that fill these rectangles are not part of this editor yet: each
+// stand-in only holds its place (and its name) and draws nothing.
+MainView::StandIn::StandIn (const juce::String& captionText)
 {
-    const auto area = getLocalBounds().toFloat();
-    theme::drawInsetPanel (g, area, juce::jmin (14.0f, area.getHeight() * 0.5f));
-    theme::drawCaption (g, caption, area.reduced (12.0f, 8.0f), theme::textDim, 11.0f,
-                        juce::Justification::topLeft, 0.12f);
+    setName (captionText);
 }
 
 MainView::HeaderStandIn::HeaderStandIn() : StandIn ("HEADER") {}

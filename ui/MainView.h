@@ -41,10 +41,6 @@ public:
     {
     public:
         explicit StandIn (const juce::String& caption);
-        void paint (juce::Graphics& g) override;
-
-    private:
-        juce::String caption;
     };
 
     class HeaderStandIn : public StandIn
