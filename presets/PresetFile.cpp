@@ -29,85 +29,17 @@ namespace
         return c < 0x20 || (c >= 0x7f && c <= 0x9f);
     }
 
-    // An upper bound of the element nesting in the text: start tags that are not
-    // self-closing count one level up, end tags one down. Comments, CDATA
-    // sections, processing instructions and quoted attribute values are skipped,
-    // as the parser skips them. Stops counting once the limit is passed.
-    int measureNestingDepth (const juce::String& text, int limit)
+    // The parser descends one level at most per '<' it consumes, so the count
+    // of '<' bounds its recursion depth (and the stack it needs).
+    int countAngleBrackets (const juce::String& text)
     {
-        using juce::CharPointer_ASCII;
-        auto p = text.getCharPointer();
-        int depth = 0, deepest = 0;
+        int count = 0;
 
-        const auto skipPast = [&p] (const char* terminator)
-        {
-            const auto at = p.indexOf (CharPointer_ASCII (terminator));
+        for (auto p = text.getCharPointer(); ! p.isEmpty();)
+            if (p.getAndAdvance() == '<')
+                ++count;
 
-            if (at < 0)
-                p = p.findTerminatingNull();
-            else
-                p += at + (int) std::strlen (terminator);
-        };
-
-        while (! p.isEmpty())
-        {
-            if (p.getAndAdvance() != '<')
-                continue;
-
-            if (juce::CharacterFunctions::compareUpTo (p, CharPointer_ASCII ("!--"), 3) == 0)
-            {
-                skipPast ("-->");
-            }
-            else if (juce::CharacterFunctions::compareUpTo (p, CharPointer_ASCII ("![CDATA["), 8) == 0)
-            {
-                skipPast ("]]>");
-            }
-            else if (*p == '?' || *p == '!')
-            {
-                skipPast (">");
-            }
-            else if (*p == '/')
-            {
-                depth = juce::jmax (0, depth - 1);
-                skipPast (">");
-            }
-            else
-            {
-                juce::juce_wchar previous = 0;
-                juce::juce_wchar quote = 0;
-
-                while (! p.isEmpty())
-                {
-                    const auto c = p.getAndAdvance();
-
-                    if (quote != 0)
-                    {
-                        if (c == quote)
-                            quote = 0;
-                    }
-                    else if (c == '"' || c == '\'')
-                    {
-                        quote = c;
-                    }
-                    else if (c == '>')
-                    {
-                        break;
-                    }
-
-                    previous = c;
-                }
-
-                if (previous != '/')
-                {
-                    deepest = juce::jmax (deepest, ++depth);
-
-                    if (deepest > limit)
-                        return deepest;
-                }
-            }
-        }
-
-        return deepest;
+        return count;
     }
 
     // True when the text holds no processing instruction other than a leading
@@ -289,7 +221,7 @@ juce::String PresetFile::makeLegalName (const juce::String& typedName)
     }
 
     // A leading '~' would make the name read as a home folder path.
-    auto legal = juce::File::createLegalFileName (withoutControls);
+    auto legal = juce::File::createLegalFileName (withoutControls.trim());
 
     while (legal.startsWithChar ('~'))
         legal = legal.substring (1).trimStart();
@@ -446,8 +378,9 @@ std::unique_ptr<PresetFile> PresetFile::parse (const void* data, size_t numBytes
     if (! hasOnlyLeadingDeclaration (text))
         return nullptr;
 
-    // The parser descends recursively; a deep file would exhaust the stack.
-    if (measureNestingDepth (text, maxNestingDepth) > maxNestingDepth)
+    // The parser descends recursively; a deeply nested file would exhaust the
+    // stack.
+    if (countAngleBrackets (text) > maxAngleBrackets)
         return nullptr;
 
     juce::XmlDocument parser (text);

@@ -95,6 +95,11 @@ TEST (PresetFileReader, AcceptsOnlyWellFormedPresetDocuments)
         { "unterminated XML declaration", text ("<?xml version=\"1.0\" <VelmoraPreset><PARAMS/></VelmoraPreset>"), false },
         { "moderate nesting inside PARAMS", text (deeplyNested (20)), true },
         { "nesting far beyond any preset", text (deeplyNested (100000)), false },
+        { "nesting behind quoted close tags",
+          text (presetText (juce::String::repeatedString ("<a b=\"</</</</\">", 20000))), false },
+        // The frame holds five '<': declaration, root, PARAMS and two end tags.
+        { "markup count at the limit", text (presetText (juce::String::repeatedString ("<x/>", PresetFile::maxAngleBrackets - 5))), true },
+        { "markup count over the limit", text (presetText (juce::String::repeatedString ("<x/>", PresetFile::maxAngleBrackets - 4))), false },
         { "just under the size limit", text (paddedToSize (PresetFile::maxFileBytes)), true },
         { "over the size limit", text (paddedToSize (PresetFile::maxFileBytes + 1)), false },
     };
