@@ -8,15 +8,24 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
+
+namespace juce
+{
+// The message loop's single step (juce_events, Linux): dispatches one pending
+// message, or returns false at once when there is none.
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+}
 
 namespace velmora::fuzz
 {
 
 namespace
 {
-std::unique_ptr<juce::ScopedJuceInitialiser_GUI> juceInitialiser;
-std::unique_ptr<VelmoraProcessor> processor;
+// Made once and never destroyed: libFuzzer leaves through exit(), after which
+// JUCE's own statics may already be gone, so tearing these down then would
+// touch freed memory. Reachable from here, they are not reported as leaks.
+juce::ScopedJuceInitialiser_GUI* juceInitialiser = nullptr;
+VelmoraProcessor* processor = nullptr;
 }
 
 void initialiseEnvironment()
@@ -27,12 +36,18 @@ void initialiseEnvironment()
     char pattern[] = "/tmp/velmora-fuzz-home-XXXXXX";
     if (const char* home = mkdtemp (pattern))
         setenv ("HOME", home, 1);
-    juceInitialiser = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
-    processor = std::make_unique<VelmoraProcessor>();
+    juceInitialiser = new juce::ScopedJuceInitialiser_GUI();
+    processor = new VelmoraProcessor();
     processor->prepareToPlay (48000.0, 256);
 }
 
 VelmoraProcessor& sharedProcessor() { return *processor; }
+
+void dispatchPendingMessages()
+{
+    // Bounded, in case something keeps posting.
+    for (int i = 0; i < 10000 && juce::dispatchNextMessageOnSystemQueue (true); ++i) {}
+}
 
 void requireParametersInRange (VelmoraProcessor& p)
 {

@@ -48,6 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
         processor.setStateInformation (data, (int) size);
     }
 
+    velmora::fuzz::dispatchPendingMessages();
     velmora::fuzz::requireParametersInRange (processor);
 
     juce::MemoryBlock saved;
