@@ -34,6 +34,7 @@ namespace
 bool hasSafeXmlStructure (const char* text, size_t length, int maxDepth)
 {
     int depth = 0;
+    bool seenElement = false;
     size_t i = 0;
 
     while (i < length)
@@ -58,6 +59,11 @@ bool hasSafeXmlStructure (const char* text, size_t length, int maxDepth)
             return false; // document type or entity declarations
         if (startsWith (text, length, i, "<?"))
         {
+            // Only the XML declaration before the root element is accepted:
+            // the framework's parser never returns on a processing instruction
+            // followed by text inside an element.
+            if (seenElement)
+                return false;
             i = skipPast (text, length, i + 2, "?>");
             continue;
         }
@@ -86,6 +92,7 @@ bool hasSafeXmlStructure (const char* text, size_t length, int maxDepth)
         }
 
         const bool selfClosing = j < length && j > i + 1 && text[j - 1] == '/';
+        seenElement = true;
         if (! selfClosing && ++depth > maxDepth)
             return false;
 

@@ -290,6 +290,19 @@ TEST_F (PluginStateTest, GarbageLeavesThePluginUsable)
     }
     garbage.push_back (doctypeBlock);
 
+    // A processing instruction followed by text inside an element: the
+    // framework's parser never returns on it, so the reader must refuse it.
+    const juce::String instruction = "<?xml version=\"1.0\"?><PARAMS><PARAM id=\"mix\" value=\"10\"><?pi x?>text</PARAM></PARAMS>";
+    juce::MemoryBlock instructionBlock;
+    {
+        juce::MemoryOutputStream out (instructionBlock, false);
+        out.writeInt (0x21324356);
+        out.writeInt ((int) instruction.getNumBytesAsUTF8());
+        out << instruction;
+        out.writeByte (0);
+    }
+    garbage.push_back (instructionBlock);
+
     for (size_t i = 0; i < garbage.size(); ++i)
     {
         SCOPED_TRACE ((int) i);
