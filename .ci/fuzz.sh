@@ -15,12 +15,22 @@ jobs=${VELMORA_JOBS:-$(nproc)}
 [ "$jobs" -gt 8 ] && jobs=8
 build="$root/build-fuzz"
 
+failed=()
+# Runs one stage and prints its duration; a failing fuzzer is remembered and
+# the others still run.
 stage() {
   local name=$1; shift
   local start=$SECONDS
   echo "---- $name"
-  "$@"
-  echo "---- $name: $((SECONDS - start)) s"
+  local rc=0
+  "$@" || rc=$?
+  if [ "$rc" -eq 0 ]; then
+    echo "---- $name: $((SECONDS - start)) s"
+  else
+    echo "---- $name: $((SECONDS - start)) s, FAILED (exit $rc)"
+    failed+=("$name")
+  fi
+  return "$rc"
 }
 
 command -v clang++-14 >/dev/null || { echo "clang++-14 is missing (packages clang-14, libclang-rt-14-dev)"; exit 1; }
@@ -67,6 +77,10 @@ run_fuzzer() { # name
 stage "fuzz: configure" configure
 stage "fuzz: build" build_fuzzers
 for f in "${fuzzers[@]}"; do
-  stage "fuzz: $f (${seconds} s)" run_fuzzer "$f"
+  stage "fuzz: $f (${seconds} s)" run_fuzzer "$f" || true
 done
+if [ ${#failed[@]} -gt 0 ]; then
+  echo "fuzzers failed: ${failed[*]} (inputs in $build/artifacts)"
+  exit 1
+fi
 echo "fuzzers passed"

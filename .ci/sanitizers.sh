@@ -14,12 +14,22 @@ jobs=${VELMORA_JOBS:-$(nproc)}
 [ "$jobs" -gt 8 ] && jobs=8
 stages=${VELMORA_SANITIZERS:-asan tsan}
 
+failed=()
+# Runs one stage and prints its duration; a failing stage is remembered and
+# the remaining sanitizer stages still run, so one CI run reports them all.
 stage() {
   local name=$1; shift
   local start=$SECONDS
   echo "---- $name"
-  "$@"
-  echo "---- $name: $((SECONDS - start)) s"
+  local rc=0
+  "$@" || rc=$?
+  if [ "$rc" -eq 0 ]; then
+    echo "---- $name: $((SECONDS - start)) s"
+  else
+    echo "---- $name: $((SECONDS - start)) s, FAILED (exit $rc)"
+    failed+=("$name")
+  fi
+  return "$rc"
 }
 
 # Runs a command under a virtual display when one is needed and available.
@@ -67,16 +77,20 @@ tsan_race() {
 for s in $stages; do
   case "$s" in
     asan)
-      stage "asan: configure" configure build-asan address
-      stage "asan: build" cmake --build "$root/build-asan" -j"$jobs"
-      stage "asan: ctest" asan_tests
+      stage "asan: configure" configure build-asan address &&
+      stage "asan: build" cmake --build "$root/build-asan" -j"$jobs" &&
+      stage "asan: ctest" asan_tests || true
       ;;
     tsan)
-      stage "tsan: configure" configure build-tsan thread
-      stage "tsan: build race test" cmake --build "$root/build-tsan" -j"$jobs" --target velmora_robustness_tests
-      stage "tsan: race test" tsan_race
+      stage "tsan: configure" configure build-tsan thread &&
+      stage "tsan: build race test" cmake --build "$root/build-tsan" -j"$jobs" --target velmora_robustness_tests &&
+      stage "tsan: race test" tsan_race || true
       ;;
     *) echo "unknown sanitizer stage: $s"; exit 2 ;;
   esac
 done
+if [ ${#failed[@]} -gt 0 ]; then
+  echo "sanitizer stages failed: ${failed[*]}"
+  exit 1
+fi
 echo "sanitizer stages passed"

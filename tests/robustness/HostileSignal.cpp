@@ -38,6 +38,19 @@ const std::vector<HostileCase>& hostileCases()
     return cases;
 }
 
+void PrintTo (const HostileCase& c, std::ostream* os) { *os << c.name; }
+
+void PrintTo (HostileKind kind, std::ostream* os)
+{
+    for (const auto& c : hostileCases())
+        if (c.kind == kind)
+        {
+            *os << c.name;
+            return;
+        }
+    *os << "unknown";
+}
+
 void fillHostile (HostileKind kind, long long startSample, double sampleRate,
                   float* left, float* right, int n)
 {

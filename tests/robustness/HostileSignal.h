@@ -3,6 +3,7 @@
 // Hostile input signals for the robustness tests, and small measurements on
 // the results. Plain C++ so that the engine tests stay framework-free.
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,10 @@ struct HostileCase
 };
 
 const std::vector<HostileCase>& hostileCases();
+
+// Test names and failure messages show a case by its name.
+void PrintTo (const HostileCase& c, std::ostream* os);
+void PrintTo (HostileKind kind, std::ostream* os);
 
 // Fills left and right with n samples of the signal, continuing from
 // startSample of the stream (so consecutive blocks join up).
