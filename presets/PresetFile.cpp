@@ -64,6 +64,49 @@ namespace
         return rest.indexOf (juce::CharPointer_ASCII ("<?")) < 0;
     }
 
+    // True when every numeric character reference ("&#...;") is complete and
+    // names a Unicode scalar value. The framework's parser steps past the end
+    // of the text on a hexadecimal reference left open at the end.
+    bool hasWellFormedCharacterReferences (const juce::String& text)
+    {
+        auto p = text.getCharPointer();
+
+        for (;;)
+        {
+            const auto at = p.indexOf (juce::CharPointer_ASCII ("&#"));
+
+            if (at < 0)
+                return true;
+
+            p += at + 2;
+            const bool hex = (*p == 'x' || *p == 'X');
+
+            if (hex)
+                ++p;
+
+            juce::int64 code = 0;
+            int digits = 0;
+
+            for (;; ++p)
+            {
+                const auto c = *p;
+                const int digit = hex ? juce::CharacterFunctions::getHexDigitValue (c)
+                                      : (c >= '0' && c <= '9' ? (int) (c - '0') : -1);
+
+                if (digit < 0 || ++digits > 8)
+                    break;
+
+                code = code * (hex ? 16 : 10) + digit;
+            }
+
+            if (*p != ';' || digits == 0 || digits > 8 || code == 0 || code > 0x10ffff
+                || (code >= 0xd800 && code <= 0xdfff))
+                return false;
+
+            ++p;
+        }
+    }
+
    #if ! JUCE_WINDOWS
     // The real path of file when it lies directly in folder and resolves to a
     // place inside the folder; empty otherwise.
@@ -375,7 +418,7 @@ std::unique_ptr<PresetFile> PresetFile::parse (const void* data, size_t numBytes
     if (text.containsIgnoreCase ("<!DOCTYPE"))
         return nullptr;
 
-    if (! hasOnlyLeadingDeclaration (text))
+    if (! hasOnlyLeadingDeclaration (text) || ! hasWellFormedCharacterReferences (text))
         return nullptr;
 
     // The parser descends recursively; a deeply nested file would exhaust the
