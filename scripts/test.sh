@@ -14,8 +14,13 @@ stage() {
 }
 
 run_suite() {
+  # The tests never see the real user's presets or editor settings.
+  local home
+  home=$(mktemp -d)
   cd "$root/build"
-  xvfb-run -a -s "-screen 0 1920x1200x24" ctest --output-on-failure -j"$(nproc)" --timeout 600
+  HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DOCUMENTS_DIR="$home/Documents" \
+    xvfb-run -a -s "-screen 0 1920x1200x24" ctest --output-on-failure -j"$(nproc)" --timeout 600
+  rm -rf "$home"
 }
 
 stage "install" "$root/scripts/install-deps.sh"
