@@ -64,21 +64,48 @@ namespace
         return rest.indexOf (juce::CharPointer_ASCII ("<?")) < 0;
     }
 
-    // True when every numeric character reference ("&#...;") is complete and
-    // names a Unicode scalar value. The framework's parser steps past the end
-    // of the text on a hexadecimal reference left open at the end.
-    bool hasWellFormedCharacterReferences (const juce::String& text)
+    // True when every '&' starts one of the five predefined entities or a
+    // complete numeric character reference naming a Unicode scalar value.
+    // Without a DOCTYPE nothing else is well-formed, and the framework's parser
+    // misbehaves on the rest: an unknown "&name;" is parsed again as markup, and
+    // a hexadecimal reference left open at the end makes it read past the text.
+    bool hasOnlyWellFormedReferences (const juce::String& text)
     {
+        static const char* const predefined[] = { "amp;", "lt;", "gt;", "quot;", "apos;" };
         auto p = text.getCharPointer();
 
         for (;;)
         {
-            const auto at = p.indexOf (juce::CharPointer_ASCII ("&#"));
+            const auto at = p.indexOf ((juce::juce_wchar) '&');
 
             if (at < 0)
                 return true;
 
-            p += at + 2;
+            p += at + 1;
+
+            if (*p != '#')
+            {
+                bool known = false;
+
+                for (auto* name : predefined)
+                {
+                    const auto length = (int) std::strlen (name);
+
+                    if (juce::CharacterFunctions::compareUpTo (p, juce::CharPointer_ASCII (name), length) == 0)
+                    {
+                        p += length;
+                        known = true;
+                        break;
+                    }
+                }
+
+                if (! known)
+                    return false;
+
+                continue;
+            }
+
+            ++p;
             const bool hex = (*p == 'x' || *p == 'X');
 
             if (hex)
@@ -418,7 +445,7 @@ std::unique_ptr<PresetFile> PresetFile::parse (const void* data, size_t numBytes
     if (text.containsIgnoreCase ("<!DOCTYPE"))
         return nullptr;
 
-    if (! hasOnlyLeadingDeclaration (text) || ! hasWellFormedCharacterReferences (text))
+    if (! hasOnlyLeadingDeclaration (text) || ! hasOnlyWellFormedReferences (text))
         return nullptr;
 
     // The parser descends recursively; a deeply nested file would exhaust the

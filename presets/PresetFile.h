@@ -53,8 +53,8 @@ public:
 
     // Reads and parses a preset file that passes isReadableInFolder. Null when
     // the file cannot be read, is too large, is not well-formed UTF-8/UTF-16 XML,
-    // carries a DOCTYPE, a processing instruction after the XML declaration or
-    // a broken numeric character reference,
+    // carries a DOCTYPE, a processing instruction after the XML declaration, an
+    // '&' that starts no predefined entity or complete character reference,
     // holds more than maxAngleBrackets '<', has another root or no "PARAMS".
     static std::unique_ptr<PresetFile> read (const juce::File& file, const juce::File& folder);
 

@@ -93,6 +93,9 @@ TEST (PresetFileReader, AcceptsOnlyWellFormedPresetDocuments)
           text ("<VelmoraPreset><PARAMS><?pi?>x<PARAM id=\"mix\" value=\"1\"/></PARAMS></VelmoraPreset>"), false },
         { "second XML declaration later on", text (presetText (oneParam) + "<?xml version=\"1.0\"?>"), false },
         { "unterminated XML declaration", text ("<?xml version=\"1.0\" <VelmoraPreset><PARAMS/></VelmoraPreset>"), false },
+        { "predefined entities", text (presetText (R"(<PARAM id="mix" value="1" note="&amp;&lt;&gt;&quot;&apos;"/>)")), true },
+        { "unknown entity that reads as markup", text ("<VelmoraPreset><PARAMS>&<PARAM id=\"mix\" value=\"1\"/>;</PARAMS></VelmoraPreset>"), false },
+        { "bare ampersand", text (presetText (R"(<PARAM id="mix" value="1" note="bass & drums"/>)")), false },
         { "hexadecimal character reference open at the end", text ("<VelmoraPreset><PARAMS>x&#X55161"), false },
         { "character reference without semicolon", text (presetText (R"(<PARAM id="mix" value="&#49"/>)")), false },
         { "character reference to a surrogate", text (presetText (R"(<PARAM id="mix" value="&#xD800;"/>)")), false },
@@ -282,6 +285,9 @@ TEST (PresetFileWriter, SavedFileHasThePresetLayout)
 
     EXPECT_TRUE (ids.contains ("b2_gain"));
     EXPECT_TRUE (ids.contains ("output_gain"));
+
+    // What the writer escapes, the reader's checks accept.
+    EXPECT_NE (PresetFile::read (file, folder.get()), nullptr);
 
     // The live tree is not renamed by the file's contents: only the manager's
     // own name property changes.
