@@ -433,7 +433,7 @@ std::unique_ptr<PresetFile> PresetFile::parse (const void* data, size_t numBytes
         const auto* begin = bytes + start;
         const auto length = numBytes - start;
 
-        if (std::memchr (begin, 0, length) != nullptr
+        if (length == 0 || std::memchr (begin, 0, length) != nullptr
             || ! juce::CharPointer_UTF8::isValidString (begin, (int) length))
             return nullptr;
 

@@ -86,6 +86,7 @@ TEST (PresetFileReader, AcceptsOnlyWellFormedPresetDocuments)
         { "DOCTYPE naming an external file",
           text ("<!doctype VelmoraPreset SYSTEM \"/etc/passwd\">\n<VelmoraPreset><PARAMS/></VelmoraPreset>"), false },
         { "UTF-8 byte-order mark", withBom, true },
+        { "UTF-8 byte-order mark only", juce::MemoryBlock (bom, sizeof (bom)), false },
         { "UTF-16 with byte-order mark", utf16LittleEndian (presetText (oneParam)), true },
         { "invalid UTF-8", badUtf8, false },
         { "embedded zero byte", embeddedZero, false },
