@@ -62,7 +62,7 @@ lsan_supp="$root/tests/robustness/lsan.supp"
 
 asan_tests() {
   cd "$root/build-asan"
-  with_display ctest --output-on-failure -j"$jobs" --timeout 900
+  with_display ctest --output-on-failure -j"$jobs" --timeout 600
 }
 
 tsan_race() {
