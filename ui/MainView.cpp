@@ -384,14 +384,9 @@ void MainView::handleMainMenuResult (juce::Component::SafePointer<MainView> view
             break;
 
         case menuShowPresetFolder:
-        {
-            const auto folder = PresetManager::getUserPresetFolder();
-            if (! folder.isDirectory())
-                folder.createDirectory();
-            if (folder.isDirectory())
-                folder.startAsProcess();
+            // Opens the folder through an argument list, never a shell string.
+            PresetManager::showUserPresetFolder();
             break;
-        }
 
         case menuToggleOrbit:
             // The orbit does not report a change made from here, so the menu
