@@ -9,7 +9,6 @@
 
 #if ! JUCE_WINDOWS
  #include <cerrno>
- #include <climits>
  #include <cstdlib>
  #include <fcntl.h>
  #include <sys/stat.h>
