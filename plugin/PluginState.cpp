@@ -2,6 +2,7 @@
 
 #include "plugin/BlockFrame.h"
 #include "plugin/Parameters.h"
+#include "plugin/UntrustedXml.h"
 
 #include <cmath>
 #include <cstring>
@@ -13,93 +14,6 @@ namespace velmora::state
 namespace
 {
     constexpr juce::uint32 kMagicXmlNumber = 0x21324356;
-
-    bool startsWith (const char* text, size_t length, size_t at, const char* prefix)
-    {
-        const size_t n = std::strlen (prefix);
-        return at + n <= length && std::memcmp (text + at, prefix, n) == 0;
-    }
-
-    // Position just past the terminator, or length when it is missing.
-    size_t skipPast (const char* text, size_t length, size_t from, const char* terminator)
-    {
-        const size_t n = std::strlen (terminator);
-        for (size_t i = from; i + n <= length; ++i)
-            if (std::memcmp (text + i, terminator, n) == 0)
-                return i + n;
-        return length;
-    }
-}
-
-bool hasSafeXmlStructure (const char* text, size_t length, int maxDepth)
-{
-    int depth = 0;
-    bool seenElement = false;
-    size_t i = 0;
-
-    while (i < length)
-    {
-        if (text[i] != '<')
-        {
-            ++i;
-            continue;
-        }
-
-        if (startsWith (text, length, i, "<!--"))
-        {
-            i = skipPast (text, length, i + 4, "-->");
-            continue;
-        }
-        if (startsWith (text, length, i, "<![CDATA["))
-        {
-            i = skipPast (text, length, i + 9, "]]>");
-            continue;
-        }
-        if (startsWith (text, length, i, "<!"))
-            return false; // document type or entity declarations
-        if (startsWith (text, length, i, "<?"))
-        {
-            // Only the XML declaration before the root element is accepted:
-            // the framework's parser never returns on a processing instruction
-            // followed by text inside an element.
-            if (seenElement)
-                return false;
-            i = skipPast (text, length, i + 2, "?>");
-            continue;
-        }
-        if (startsWith (text, length, i, "</"))
-        {
-            --depth;
-            i = skipPast (text, length, i + 2, ">");
-            continue;
-        }
-
-        // An opening tag: find its end outside quoted attribute values.
-        char quote = 0;
-        size_t j = i + 1;
-        for (; j < length; ++j)
-        {
-            const char c = text[j];
-            if (quote != 0)
-            {
-                if (c == quote)
-                    quote = 0;
-            }
-            else if (c == '"' || c == '\'')
-                quote = c;
-            else if (c == '>')
-                break;
-        }
-
-        const bool selfClosing = j < length && j > i + 1 && text[j - 1] == '/';
-        seenElement = true;
-        if (! selfClosing && ++depth > maxDepth)
-            return false;
-
-        i = j + 1;
-    }
-
-    return true;
 }
 
 std::unique_ptr<juce::XmlElement> parseStoredXml (const void* data, int sizeInBytes)
@@ -116,12 +30,7 @@ std::unique_ptr<juce::XmlElement> parseStoredXml (const void* data, int sizeInBy
     if (const void* zero = std::memchr (text, 0, length))
         length = (size_t) (static_cast<const char*> (zero) - text);
 
-    if (length == 0
-        || ! juce::CharPointer_UTF8::isValidString (text, (int) length)
-        || ! hasSafeXmlStructure (text, length, kMaxElementDepth))
-        return {};
-
-    return juce::parseXML (juce::String::fromUTF8 (text, (int) length));
+    return velmora::xml::parseUntrustedXml (text, length);
 }
 
 } // namespace velmora::state

@@ -349,27 +349,6 @@ TEST_F (PluginStateTest, GarbageLeavesThePluginUsable)
     EXPECT_EQ (plainValue (fresh, "mix"), 1.0f);
 }
 
-TEST (SafeXmlStructure, DepthAndDeclarations)
-{
-    struct Case { const char* text; int maxDepth; bool safe; };
-    const Case cases[] = {
-        { "<a><b><c/></b></a>", 2, true },
-        { "<a><b><c></c></b></a>", 2, false },
-        { "<a x=\"/>\"><b y='>'/></a>", 1, true },
-        { "<?xml version=\"1.0\"?><!-- <x><y><z> --><a/>", 1, true },
-        { "<a><![CDATA[<b><c><d>]]></a>", 1, true },
-        { "<!DOCTYPE a><a/>", 8, false },
-        { "<a><!ENTITY x \"y\"></a>", 8, false },
-        { "<a><b", 1, false },
-        { "", 1, true },
-    };
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE (c.text);
-        EXPECT_EQ (velmora::state::hasSafeXmlStructure (c.text, std::strlen (c.text), c.maxDepth), c.safe);
-    }
-}
-
 TEST_F (PluginStateTest, RestoreFromAnotherThreadIsLiveAtOnceAndCompleteAfterTheMessageLoop)
 {
     setPlainValue (processor, "b2_solo", 1.0f);
