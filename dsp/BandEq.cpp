@@ -3,6 +3,7 @@
 // and the idle state in which a band is skipped.
 
 #include "dsp/BandEq.h"
+#include "dsp/BandKernels.h"
 #include "dsp/EngineState.h"
 
 #include <algorithm>
@@ -66,28 +67,6 @@ EqCoefficients eqCoefficientsFor (int shape, float fcHz, float q, float gainDb, 
     c.a2 = g * c.a1;
     c.a3 = g * c.a2;
     return c;
-}
-
-EqOutput eqTick (int shape, float a1, float a2, float a3, float m0, float m1, float m2,
-                 float regionScale, float* state, float x) noexcept
-{
-    const float ic1 = state[0];
-    const float ic2 = state[1];
-    const float d = x - ic2;
-    const float bp = a1 * ic1 + a2 * d;
-    const float lp = ic2 + a2 * ic1 + a3 * d;
-    state[0] = flushTiny (2.0f * bp - ic1);
-    state[1] = flushTiny (2.0f * lp - ic2);
-
-    EqOutput out;
-    out.delta = m0 * x + m1 * bp + m2 * lp;
-    switch (shape)
-    {
-        case static_cast<int> (FilterShape::LowShelf):  out.region = lp; break;
-        case static_cast<int> (FilterShape::HighShelf): out.region = x - regionScale * bp - lp; break;
-        default:                                        out.region = regionScale * bp; break;
-    }
-    return out;
 }
 
 //==============================================================================
@@ -167,23 +146,6 @@ void HarmonicEngine::Impl::updateBandControls (int band)
 
     updateDrive (b);
     updateActive (b);
-}
-
-BandResults HarmonicEngine::Impl::processBandSample (BandState& b, ChannelState& c, float x,
-                                                     float typeFade, float qualityFadeValue,
-                                                     float deEmphasis, float harmonicsGain)
-{
-    const EqOutput eq = eqTick (b.shape, b.eqA1, b.eqA2, b.eqA3, b.eqM0, b.eqM1, b.eqM2,
-                                b.regionScale, c.eqState, x);
-
-    c.regionPower = flushTiny (c.regionPower + (boundedSquare (eq.region) - c.regionPower) * regionCoefficient);
-
-    const float h = b.active ? generateHarmonics (b, c, eq.delta, typeFade, qualityFadeValue) : 0.0f;
-
-    float corr = 0.0f;
-    const float harm = cleanHarmonics (b, c, eq.delta, h, typeFade, qualityFadeValue, corr);
-
-    return composeBandResults (b, c, eq.delta, eq.region, harm, corr, typeFade, deEmphasis, harmonicsGain);
 }
 
 namespace

@@ -121,39 +121,4 @@ void HarmonicEngine::Impl::updateActive (BandState& b)
     b.active = nowActive;
 }
 
-float HarmonicEngine::Impl::shapeOversampled (BandState& b, ChannelState& c, int q, float x, float typeFade)
-{
-    float samples[Oversampler::kMaxFactor];
-    Oversampler& os = c.oversamplers[q];
-    const int n = os.upsample (x, samples);
-    float previous = c.previousShaperInput[q];
-
-    for (int j = 0; j < n; ++j)
-    {
-        const float s = samples[j];
-        float result = b.shaper.processStep (s, previous);
-        if (typeFade < 1.0f)
-        {
-            const float outgoing = b.previousShaper.processStep (s, previous);
-            result = outgoing + (result - outgoing) * typeFade;
-        }
-        previous = s;
-        samples[j] = result;
-    }
-
-    c.previousShaperInput[q] = previous;
-    return os.downsample (samples);
-}
-
-float HarmonicEngine::Impl::generateHarmonics (BandState& b, ChannelState& c, float delta,
-                                               float typeFade, float qualityFadeValue)
-{
-    if (qualityFadeValue >= 1.0f)
-        return shapeOversampled (b, c, quality, delta, typeFade);
-
-    const float outgoing = shapeOversampled (b, c, previousQuality, delta, typeFade);
-    const float incoming = shapeOversampled (b, c, quality, delta, typeFade);
-    return outgoing + (incoming - outgoing) * qualityFadeValue;
-}
-
 } // namespace velmora::dsp

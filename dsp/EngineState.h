@@ -58,7 +58,16 @@ struct Smoother
     // the threshold, or once a step no longer moves the value (near a large
     // target the remaining distance can sit above the threshold while being
     // less than half an ulp of the value, and the glide would stall).
-    float step (float threshold) noexcept;
+    float step (float threshold) noexcept
+    {
+        const float remaining = (current - target) * coefficient;
+        const float next = target + remaining;
+        if (std::abs (remaining) < threshold || next == current)
+            current = target;
+        else
+            current = next;
+        return current;
+    }
     void snap() noexcept { current = target; }
 };
 
@@ -79,10 +88,17 @@ struct DeltaRing
     float samples[kDeltaRingSize] {};
     int writeIndex = 0;
 
-    void push (float v) noexcept;
+    void push (float v) noexcept
+    {
+        writeIndex = (writeIndex + 1) & (kDeltaRingSize - 1);
+        samples[writeIndex] = v;
+    }
     // The sample written `delay` samples ago (0 = the newest). The index
     // is wrapped with a mask, so a negative difference stays in the ring.
-    float read (int delay) const noexcept;
+    float read (int delay) const noexcept
+    {
+        return samples[(writeIndex - delay) & (kDeltaRingSize - 1)];
+    }
     void clear() noexcept;
 };
 
@@ -261,11 +277,11 @@ struct HarmonicEngine::Impl
     void updateDrive (BandState& b);
     void updateActive (BandState& b);
     void setTypeCoefficientsAtOnce (BandState& b);
-    float shapeOversampled (BandState& b, ChannelState& c, int q, float x, float typeFade);
-    float generateHarmonics (BandState& b, ChannelState& c, float delta, float typeFade, float qualityFadeValue);
+    inline float shapeOversampled (BandState& b, ChannelState& c, int q, float x, float typeFade);
+    inline float generateHarmonics (BandState& b, ChannelState& c, float delta, float typeFade, float qualityFadeValue);
 
     // One channel sample of a band: filter, shaper, cleaning, composition (BandEq.cpp).
-    BandResults processBandSample (BandState& b, ChannelState& c, float x,
+    inline BandResults processBandSample (BandState& b, ChannelState& c, float x,
                                    float typeFade, float qualityFadeValue,
                                    float deEmphasis, float harmonicsGain);
 
@@ -273,14 +289,14 @@ struct HarmonicEngine::Impl
     void updateCleaningCoefficients (BandState& b, float fc);
     // Returns the cleaned harmonics; corr receives the correlation of the
     // harmonics with the aligned EQ delta.
-    float cleanHarmonics (BandState& b, ChannelState& c, float delta, float h,
+    inline float cleanHarmonics (BandState& b, ChannelState& c, float delta, float h,
                           float typeFade, float qualityFadeValue, float& corr);
-    void measureBandSample (BandState& b, const BandResults& r0, const BandResults& r1, float weight);
+    inline void measureBandSample (BandState& b, const BandResults& r0, const BandResults& r1, float weight);
     void finishBandMeters (BandState& b, int len);
     void decayIdleBand (BandState& b, int len);
 
     // Monitor buses and output (MonitorMix.cpp).
-    BandResults composeBandResults (const BandState& b, ChannelState& c, float delta, float region,
+    inline BandResults composeBandResults (const BandState& b, ChannelState& c, float delta, float region,
                                     float harm, float corr, float typeFade,
                                     float deEmphasis, float harmonicsGain);
     void updateListenGain (BandState& b);

@@ -4,6 +4,8 @@
 // chain. The chain itself runs inside the engine (HarmonicCleaning.cpp),
 // per channel sample of every band that is not idle.
 
+#include <cmath>
+
 namespace velmora::dsp
 {
 
@@ -16,7 +18,7 @@ namespace velmora::dsp
 constexpr float kPowerSumLimit = 1.0e12f;
 constexpr float kCorrelationInputLimit = 1.0e6f;
 
-float boundedSquare (float v) noexcept;
+inline float boundedSquare (float v) noexcept;
 
 // One-pole low-pass coefficient 1 - exp(-2 pi f / fs) for 0 < f < 0.45 fs;
 // 1 (the input passes unfiltered) otherwise.
@@ -40,7 +42,7 @@ struct HarmonicProbe
     void setup (float f, float fs) noexcept;
     // One sample: runs the band-pass and smooths its power with m. A
     // disabled probe only decays.
-    void process (float in, float m) noexcept;
+    inline void process (float in, float m) noexcept;
     void clearStates() noexcept;
     void clear() noexcept;
 };
@@ -59,6 +61,52 @@ struct HighPassCoefficients
 HighPassCoefficients harmonicsHighPassFor (int shape, float fc, float fs) noexcept;
 
 // One section of the high-pass (state s[0], s[1]); returns its high-pass output.
-float highPassSection (const HighPassCoefficients& c, float* s, float u) noexcept;
+inline float highPassSection (const HighPassCoefficients& c, float* s, float u) noexcept;
+
+//==============================================================================
+// Per-sample steps, inline: the band loop runs them for every channel sample.
+
+// Same test as the engine's flush of tiny states (kept local so that this
+// header stands on its own).
+inline float flushTinyState (float v) noexcept
+{
+    return (v < 1.0e-20f && v > -1.0e-20f) ? 0.0f : v;
+}
+
+inline float boundedSquare (float v) noexcept
+{
+    const float s = v * v;
+    if (s < kPowerSumLimit)
+        return s;
+    return s >= kPowerSumLimit ? kPowerSumLimit : 0.0f; // NaN counts as 0
+}
+
+inline void HarmonicProbe::process (float in, float m) noexcept
+{
+    if (! enabled)
+    {
+        power *= m;
+        return;
+    }
+    const float d = in - state2;
+    const float bp = a1 * state1 + a2 * d;
+    const float lp = state2 + a2 * state1 + a3 * d;
+    state1 = flushTinyState (2.0f * bp - state1);
+    state2 = flushTinyState (2.0f * lp - state2);
+    if (! std::isfinite (state1) || ! std::isfinite (state2))
+        clearStates();
+    // 0.1 bp is the band-pass normalised to unit gain at its centre (Q 10).
+    power = (1.0f - m) * boundedSquare (0.1f * bp) + m * power;
+}
+
+inline float highPassSection (const HighPassCoefficients& c, float* s, float u) noexcept
+{
+    const float d = u - s[1];
+    const float bp = c.a1 * s[0] + c.a2 * d;
+    const float lp = s[1] + c.a2 * s[0] + c.a3 * d;
+    s[0] = flushTinyState (2.0f * bp - s[0]);
+    s[1] = flushTinyState (2.0f * lp - s[1]);
+    return u - c.k * bp - lp;
+}
 
 } // namespace velmora::dsp

@@ -23,18 +23,6 @@ float finiteOr (float v, float fallback) noexcept
 } // namespace
 
 //==============================================================================
-float Smoother::step (float threshold) noexcept
-{
-    const float remaining = (current - target) * coefficient;
-    const float next = target + remaining;
-    if (std::abs (remaining) < threshold || next == current)
-        current = target;
-    else
-        current = next;
-    return current;
-}
-
-//==============================================================================
 void ChannelState::resetOversamplers() noexcept
 {
     for (int q = 0; q < kQualityCount; ++q)

@@ -28,31 +28,6 @@ float listenGainFor (float envelope, float targetLevel, float limit) noexcept
     return std::min (gain, limit);
 }
 
-BandResults HarmonicEngine::Impl::composeBandResults (const BandState& b, ChannelState& c, float delta, float region,
-                                                      float harm, float corr, float typeFade,
-                                                      float deEmphasis, float harmonicsGain)
-{
-    const float g = harmonicsGain;
-
-    // De-emphasis takes a boosting band's linear boost away and keeps its
-    // harmonics; cuts are not affected.
-    const float dg = b.boosting ? 1.0f - deEmphasis : 1.0f;
-    const float tape = b.active ? b.tapeLowShare.faded (typeFade) : 0.0f;
-
-    const float low = c.lowpass110 + (delta - c.lowpass110) * lowpass110Coefficient;
-    c.lowpass110 = flushTiny (low);
-
-    const float s = std::clamp (b.linearShare.faded (typeFade) * corr, -kCorrelationShareLimit, kCorrelationShareLimit);
-    const float added = (tape * dg * low + harm) * g + g * s * dg * delta;
-
-    BandResults r;
-    r.main = dg * delta + added;
-    r.harmonics = b.active ? harm * g : 0.0f;
-    r.fundamental = (g * s + 1.0f) * delta;
-    r.solo = b.soloFade > 0.0f ? ((b.regionGain - 1.0f) * dg + 1.0f) * region + added : 0.0f;
-    return r;
-}
-
 void HarmonicEngine::Impl::updateListenGain (BandState& b)
 {
     b.listenGain = listenGainFor (b.harmonicsEnvelope, listenTargetLevel, listenGainLimit);

@@ -10,11 +10,6 @@ namespace
 {
 constexpr double kPi = 3.14159265358979323846;
 
-inline float flushDenormal (float v)
-{
-    return std::abs (v) < 1.0e-20f ? 0.0f : v;
-}
-
 // Transition bandwidths and section counts of the four cascade stages; the
 // later stages work at higher rates where the signal above the audio band is
 // already small, so they can afford wider transitions and fewer sections.
@@ -105,18 +100,6 @@ void AllpassChain::reset()
     }
 }
 
-float AllpassChain::process (float x)
-{
-    for (int i = 0; i < count; ++i)
-    {
-        const float y = coefficients[i] * (x - previousOutputs[i]) + previousInputs[i];
-        previousInputs[i] = x;
-        previousOutputs[i] = flushDenormal (y);
-        x = y;
-    }
-    return x;
-}
-
 //==============================================================================
 void Oversampler::setup (int stages)
 {
@@ -143,46 +126,6 @@ void Oversampler::reset()
         downStages[s].evenPath.reset();
         downStages[s].oddPath.reset();
     }
-}
-
-int Oversampler::upsample (float x, float* out)
-{
-    out[0] = x;
-    int n = 1;
-    float current[kMaxFactor];
-    for (int s = 0; s < stageCount; ++s)
-    {
-        std::copy (out, out + n, current);
-        HalfBandStage& stage = upStages[s];
-        for (int i = 0; i < n; ++i)
-        {
-            // Polyphase interpolation: the even path gives the sample on the
-            // input's instant, the odd path the one half a period later.
-            out[2 * i] = stage.evenPath.process (current[i]);
-            out[2 * i + 1] = stage.oddPath.process (current[i]);
-        }
-        n *= 2;
-    }
-    return n;
-}
-
-float Oversampler::downsample (float* samples)
-{
-    int n = 1 << stageCount;
-    for (int s = stageCount - 1; s >= 0; --s)
-    {
-        n /= 2;
-        HalfBandStage& stage = downStages[s];
-        for (int j = 0; j < n; ++j)
-        {
-            // The earlier sample of each pair takes the odd (delayed) branch,
-            // which makes the pair sum the half-band low-pass.
-            const float a = samples[2 * j];
-            const float b = samples[2 * j + 1];
-            samples[j] = 0.5f * (stage.oddPath.process (a) + stage.evenPath.process (b));
-        }
-    }
-    return samples[0];
 }
 
 int Oversampler::getStageCount() const

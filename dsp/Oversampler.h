@@ -4,7 +4,9 @@
 // chains (an IIR half-band filter per stage). Plain fixed-size value types:
 // nothing is allocated, every buffer is a member array.
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace velmora::dsp
 {
@@ -41,7 +43,7 @@ struct AllpassChain
     // and clears the states.
     void setCoefficients (const HalfBandDesign& design, int start);
     void reset();
-    float process (float x);
+    inline float process (float x);
 };
 
 struct HalfBandStage
@@ -64,9 +66,9 @@ public:
 
     // Writes 2^stageCount high-rate samples to out (room for kMaxFactor) and
     // returns how many were written; with 0 stages out[0] = x.
-    int upsample (float x, float* out);
+    inline int upsample (float x, float* out);
     // Reduces 2^stageCount high-rate samples (overwritten) to one.
-    float downsample (float* samples);
+    inline float downsample (float* samples);
 
     int getStageCount() const;
     int getFactor() const;
@@ -83,5 +85,61 @@ double measureOversamplerLatency (int stages);
 // Delay of the harmonics per quality (0, 2 and 4 stages), rounded to whole
 // base-rate samples: {0, 4, 5}. Measured once on first use.
 const std::array<int, 3>& oversamplerLatencies();
+
+//==============================================================================
+// The per-sample filter steps are defined here, inline: they run once per
+// base-rate sample and channel of every active band.
+
+inline float AllpassChain::process (float x)
+{
+    for (int i = 0; i < count; ++i)
+    {
+        const float y = coefficients[i] * (x - previousOutputs[i]) + previousInputs[i];
+        previousInputs[i] = x;
+        previousOutputs[i] = std::abs (y) < 1.0e-20f ? 0.0f : y;
+        x = y;
+    }
+    return x;
+}
+
+inline int Oversampler::upsample (float x, float* out)
+{
+    out[0] = x;
+    int n = 1;
+    float current[kMaxFactor];
+    for (int s = 0; s < stageCount; ++s)
+    {
+        std::copy (out, out + n, current);
+        HalfBandStage& stage = upStages[s];
+        for (int i = 0; i < n; ++i)
+        {
+            // Polyphase interpolation: the even path gives the sample on the
+            // input's instant, the odd path the one half a period later.
+            out[2 * i] = stage.evenPath.process (current[i]);
+            out[2 * i + 1] = stage.oddPath.process (current[i]);
+        }
+        n *= 2;
+    }
+    return n;
+}
+
+inline float Oversampler::downsample (float* samples)
+{
+    int n = 1 << stageCount;
+    for (int s = stageCount - 1; s >= 0; --s)
+    {
+        n /= 2;
+        HalfBandStage& stage = downStages[s];
+        for (int j = 0; j < n; ++j)
+        {
+            // The earlier sample of each pair takes the odd (delayed) branch,
+            // which makes the pair sum the half-band low-pass.
+            const float a = samples[2 * j];
+            const float b = samples[2 * j + 1];
+            samples[j] = 0.5f * (stage.oddPath.process (a) + stage.evenPath.process (b));
+        }
+    }
+    return samples[0];
+}
 
 } // namespace velmora::dsp
