@@ -196,37 +196,50 @@ void HarmonicEngine::Impl::processBand (int band, const float* dryL, const float
     const bool stereo = mode == static_cast<int> (ChannelMode::Stereo);
     const float weight = stereo ? 0.5f : 1.0f;
     const float channelTarget = b.channelMode == b.targetChannelMode ? 1.0f : 0.0f;
-    bool fault = false;
-    float peak = 0.0f;
 
+    // The fades of each sample, taken before the channel samples.
+    float soloFades[kControlInterval] {}, listenFades[kControlInterval] {};
+    float channelFades[kControlInterval] {}, typeFades[kControlInterval] {};
     for (int i = 0; i < len; ++i)
     {
         b.soloFade = moveToward (b.soloFade, b.solo ? 1.0f : 0.0f, monitorFadeStep);
         b.listenFade = moveToward (b.listenFade, b.listen ? 1.0f : 0.0f, monitorFadeStep);
         b.channelFade = moveToward (b.channelFade, channelTarget, channelFadeStep);
-
-        const float tf = b.typeFade;
+        soloFades[i] = b.soloFade;
+        listenFades[i] = b.listenFade;
+        channelFades[i] = b.channelFade;
+        typeFades[i] = b.typeFade;
         b.typeFade = std::min (1.0f, b.typeFade + typeFadeStep);
+    }
 
-        const float qf = qualityFadeBuffer[i];
-        const float e = deEmphasisBuffer[i];
-        const float g = mixBuffer[i];
+    // The routed input of channel 0 (and channel 1 in Stereo).
+    float x0[kControlInterval] {};
+    for (int i = 0; i < len; ++i)
+    {
         const float l = dryL[i];
         const float r = dryR[i];
-
-        float x0 = l;
         switch (mode)
         {
-            case static_cast<int> (ChannelMode::Right): x0 = r; break;
-            case static_cast<int> (ChannelMode::Mid):   x0 = (l + r) * 0.5f; break;
-            case static_cast<int> (ChannelMode::Side):  x0 = (l - r) * 0.5f; break;
-            default: break;
+            case static_cast<int> (ChannelMode::Right): x0[i] = r; break;
+            case static_cast<int> (ChannelMode::Mid):   x0[i] = (l + r) * 0.5f; break;
+            case static_cast<int> (ChannelMode::Side):  x0[i] = (l - r) * 0.5f; break;
+            default:                                    x0[i] = l; break;
         }
+    }
 
-        BandResults r0 = processBandSample (b, b.channels[0], x0, tf, qf, e, g);
-        BandResults r1;
-        if (stereo)
-            r1 = processBandSample (b, b.channels[1], r, tf, qf, e, g);
+    BandResults results0[kControlInterval], results1[kControlInterval];
+    processBandChannel (b, b.channels[0], x0, typeFades, soloFades, results0, len);
+    if (stereo)
+        processBandChannel (b, b.channels[1], dryR, typeFades, soloFades, results1, len);
+
+    bool fault = false;
+    float peak = 0.0f;
+    float probeFundamental[kControlInterval], probeHarmonics[kControlInterval];
+
+    for (int i = 0; i < len; ++i)
+    {
+        BandResults r0 = results0[i];
+        BandResults r1 = stereo ? results1[i] : BandResults {};
 
         // A state driven past the float range gives up this sample rather
         // than the dry signal; the band is cleared after the sub-block.
@@ -237,22 +250,28 @@ void HarmonicEngine::Impl::processBand (int band, const float* dryL, const float
         }
         peak = std::max (peak, std::max (resultsPeak (r0), resultsPeak (r1)));
 
-        r0 = scaled (r0, b.channelFade);
-        r1 = scaled (r1, b.channelFade);
+        const float fade = channelFades[i];
+        r0 = scaled (r0, fade);
+        r1 = scaled (r1, fade);
 
         addRouted (mode, outL, outR, i, r0.main, r1.main);
         addRouted (mode, harmonicsBus[0], harmonicsBus[1], i, r0.harmonics, r1.harmonics);
-        if (b.soloFade > 0.0f)
-            addRouted (mode, soloBus[0], soloBus[1], i, r0.solo * b.soloFade, r1.solo * b.soloFade);
-        if (b.listenFade > 0.0f)
+        const float soloFade = soloFades[i];
+        if (soloFade > 0.0f)
+            addRouted (mode, soloBus[0], soloBus[1], i, r0.solo * soloFade, r1.solo * soloFade);
+        const float listenFade = listenFades[i];
+        if (listenFade > 0.0f)
         {
-            const float gain = b.listenFade * b.listenGain;
+            const float gain = listenFade * b.listenGain;
             addRouted (mode, listenBus[0], listenBus[1], i, r0.harmonics * gain, r1.harmonics * gain);
         }
 
         measureBandSample (b, r0, r1, weight);
+        probeFundamental[i] = r0.fundamental + r1.fundamental;
+        probeHarmonics[i] = r0.harmonics + r1.harmonics;
     }
 
+    runProbes (b, probeFundamental, probeHarmonics, len);
     finishBandMeters (b, len);
 
     if (fault || peak > kBandResultLimit)

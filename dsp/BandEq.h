@@ -44,8 +44,9 @@ inline EqOutput eqTick (int shape, float a1, float a2, float a3, float m0, float
     const float d = x - ic2;
     const float bp = a1 * ic1 + a2 * d;
     const float lp = ic2 + a2 * ic1 + a3 * d;
-    state[0] = flushTinyState (2.0f * bp - ic1);
-    state[1] = flushTinyState (2.0f * lp - ic2);
+    state[0] = 2.0f * bp - ic1;
+    state[1] = 2.0f * lp - ic2;
+    flushTinyPair (state[0], state[1]);
 
     EqOutput out;
     out.delta = m0 * x + m1 * bp + m2 * lp;

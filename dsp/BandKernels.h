@@ -51,61 +51,112 @@ inline float HarmonicEngine::Impl::generateHarmonics (BandState& b, ChannelState
     return outgoing + (incoming - outgoing) * qualityFadeValue;
 }
 
-inline float HarmonicEngine::Impl::cleanHarmonics (BandState& b, ChannelState& c, float delta, float h,
-                                            float typeFade, float qualityFadeValue, float& corr)
+inline void HarmonicEngine::Impl::cleanHarmonics (BandState& b, ChannelState& c, const float* delta, const float* h,
+                                           const float* typeFades, float* harm, float* corr, int len)
 {
+    // The states live in locals over the sub-block and are stored back once.
+    float y[kControlInterval];
+
     // The harmonics lag the delta by the oversampler's delay: compare them
     // with the delta of the same instant.
-    c.deltaRing.push (delta);
-    float aligned = c.deltaRing.read (latencies[quality]);
-    if (qualityFadeValue < 1.0f)
     {
-        const float p = c.deltaRing.read (latencies[previousQuality]);
-        aligned = p + (aligned - p) * qualityFadeValue;
+        const int delay = latencies[quality];
+        const int previousDelay = latencies[previousQuality];
+        const float pole = dcPole;
+        const float rho = correlationCoefficient;
+        float dcInput = c.dcInput, dcOutput = c.dcOutput;
+        float crossSum = c.crossSum, autoSum = c.autoSum;
+
+        for (int i = 0; i < len; ++i)
+        {
+            c.deltaRing.push (delta[i]);
+            float aligned = c.deltaRing.read (delay);
+            const float qf = qualityFadeBuffer[i];
+            if (qf < 1.0f)
+            {
+                const float p = c.deltaRing.read (previousDelay);
+                aligned = p + (aligned - p) * qf;
+            }
+
+            // DC blocker at 5 Hz.
+            float v = h[i] - dcInput + pole * dcOutput;
+            dcInput = flushTiny (h[i]);
+            dcOutput = flushTiny (v);
+
+            // Remove the part of the harmonics that follows the delta linearly.
+            const float ySum = std::clamp (v, -kCorrelationInputLimit, kCorrelationInputLimit);
+            const float aSum = std::clamp (aligned, -kCorrelationInputLimit, kCorrelationInputLimit);
+            crossSum = flushTiny ((1.0f - rho) * ySum * aSum + rho * crossSum);
+            autoSum = flushTiny ((1.0f - rho) * aSum * aSum + rho * autoSum);
+            const float k = crossSum == 0.0f ? 0.0f : std::clamp (crossSum / (autoSum + 1.0e-12f), -1.0f, 1.0f);
+            corr[i] = k;
+            y[i] = v - k * aligned;
+        }
+
+        c.dcInput = dcInput;
+        c.dcOutput = dcOutput;
+        c.crossSum = crossSum;
+        c.autoSum = autoSum;
     }
 
-    // DC blocker at 5 Hz.
-    float y = h - c.dcInput + dcPole * c.dcOutput;
-    c.dcInput = flushTiny (h);
-    c.dcOutput = flushTiny (y);
+    {
+        const HighPassCoefficients hpc { b.hpK, b.hpA1, b.hpA2, b.hpA3 };
+        float hp0[2] = { c.highPassState[0][0], c.highPassState[0][1] };
+        float hp1[2] = { c.highPassState[1][0], c.highPassState[1][1] };
+        const float k450 = lowpass450Coefficient;
+        float lp0 = c.lowpass450[0], lp1 = c.lowpass450[1];
+        const float toneCoefficient = b.toneSmoother.current;
+        const float lowCoefficient = b.lowSmoother.current;
+        const float bit = b.bitSmoother.current;
+        const float lowMix = b.lowMixSmoother.current;
+        float toneState = c.toneState, lowState = c.lowState;
+        float bit0 = c.bitState[0], bit1 = c.bitState[1];
+        const TypeShare highPassShares = b.highPassShare;
+        const TypeShare lowCutShares = b.lowCutShare;
 
-    // Remove the part of the harmonics that follows the delta linearly.
-    const float rho = correlationCoefficient;
-    const float ySum = std::clamp (y, -kCorrelationInputLimit, kCorrelationInputLimit);
-    const float aSum = std::clamp (aligned, -kCorrelationInputLimit, kCorrelationInputLimit);
-    c.crossSum = flushTiny ((1.0f - rho) * ySum * aSum + rho * c.crossSum);
-    c.autoSum = flushTiny ((1.0f - rho) * aSum * aSum + rho * c.autoSum);
-    corr = c.crossSum == 0.0f ? 0.0f : std::clamp (c.crossSum / (c.autoSum + 1.0e-12f), -1.0f, 1.0f);
-    y = y - corr * aligned;
+        for (int i = 0; i < len; ++i)
+        {
+            const float v = y[i];
 
-    // Fourth-order high-pass at (or an octave below) the band frequency.
-    const HighPassCoefficients hpc { b.hpK, b.hpA1, b.hpA2, b.hpA3 };
-    const float hp = highPassSection (hpc, c.highPassState[1], highPassSection (hpc, c.highPassState[0], y));
+            // Fourth-order high-pass at (or an octave below) the band frequency.
+            const float hp = highPassSection (hpc, hp1, highPassSection (hpc, hp0, v));
 
-    // Two-pole low-pass at 450 Hz of the high-passed harmonics.
-    const float k450 = lowpass450Coefficient;
-    const float l1 = c.lowpass450[0] + (hp - c.lowpass450[0]) * k450;
-    const float l2 = c.lowpass450[1] + (l1 - c.lowpass450[1]) * k450;
-    c.lowpass450[0] = flushTiny (l1);
-    c.lowpass450[1] = flushTiny (l2);
+            // Two-pole low-pass at 450 Hz of the high-passed harmonics.
+            const float l1 = lp0 + (hp - lp0) * k450;
+            const float l2 = lp1 + (l1 - lp1) * k450;
+            lp0 = flushTiny (l1);
+            lp1 = flushTiny (l2);
 
-    const float highPassShare = b.highPassShare.faded (typeFade);
-    const float lowCutShare = b.lowCutShare.faded (typeFade);
-    const float z = y + highPassShare * (hp - lowCutShare * l2 - y);
+            const float typeFade = typeFades[i];
+            const float highPassShare = highPassShares.faded (typeFade);
+            const float lowCutShare = lowCutShares.faded (typeFade);
+            const float z = v + highPassShare * (hp - lowCutShare * l2 - v);
 
-    // Tone: one-pole low-pass of the type, the Tape low band, and the
-    // two-pole low-pass of the Bit type.
-    const float tone = c.toneState + (z - c.toneState) * b.toneSmoother.current;
-    const float low = c.lowState + (z - c.lowState) * b.lowSmoother.current;
-    const float bit = b.bitSmoother.current;
-    const float b1 = c.bitState[0] + (tone - c.bitState[0]) * bit;
-    const float b2 = c.bitState[1] + (b1 - c.bitState[1]) * bit;
-    c.toneState = flushTiny (tone);
-    c.lowState = flushTiny (low);
-    c.bitState[0] = flushTiny (b1);
-    c.bitState[1] = flushTiny (b2);
+            // Tone: one-pole low-pass of the type, the Tape low band, and the
+            // two-pole low-pass of the Bit type.
+            const float tone = toneState + (z - toneState) * toneCoefficient;
+            const float low = lowState + (z - lowState) * lowCoefficient;
+            const float b1 = bit0 + (tone - bit0) * bit;
+            const float b2 = bit1 + (b1 - bit1) * bit;
+            toneState = flushTiny (tone);
+            lowState = flushTiny (low);
+            bit0 = flushTiny (b1);
+            bit1 = flushTiny (b2);
 
-    return low * b.lowMixSmoother.current + b2;
+            harm[i] = low * lowMix + b2;
+        }
+
+        c.highPassState[0][0] = hp0[0];
+        c.highPassState[0][1] = hp0[1];
+        c.highPassState[1][0] = hp1[0];
+        c.highPassState[1][1] = hp1[1];
+        c.lowpass450[0] = lp0;
+        c.lowpass450[1] = lp1;
+        c.toneState = toneState;
+        c.lowState = lowState;
+        c.bitState[0] = bit0;
+        c.bitState[1] = bit1;
+    }
 }
 
 inline void HarmonicEngine::Impl::measureBandSample (BandState& b, const BandResults& r0, const BandResults& r1, float weight)
@@ -120,24 +171,34 @@ inline void HarmonicEngine::Impl::measureBandSample (BandState& b, const BandRes
 
     const float k = b.harmonicsEnvelope < x ? envelopeAttack : envelopeRelease;
     b.harmonicsEnvelope = (1.0f - k) * x + k * b.harmonicsEnvelope;
+}
 
+inline void HarmonicEngine::Impl::runProbes (BandState& b, const float* fundamental, const float* harmonics, int len)
+{
+    const float m = meterCoefficient;
     if (b.active)
     {
-        b.probes[0].process (r0.fundamental + r1.fundamental, m);
-        const float harmonics = r0.harmonics + r1.harmonics;
+        // Probe 1 follows the band's linear part, probes 2 to 5 its harmonics.
+        for (int i = 0; i < len; ++i)
+            b.probes[0].process (fundamental[i], m);
         for (int n = 1; n < kProbeCount; ++n)
-            b.probes[n].process (harmonics, m);
+        {
+            HarmonicProbe& probe = b.probes[n];
+            for (int i = 0; i < len; ++i)
+                probe.process (harmonics[i], m);
+        }
     }
     else
     {
         for (auto& probe : b.probes)
-            probe.power *= m;
+            for (int i = 0; i < len; ++i)
+                probe.power *= m;
     }
 }
 
 inline BandResults HarmonicEngine::Impl::composeBandResults (const BandState& b, ChannelState& c, float delta, float region,
                                                       float harm, float corr, float typeFade,
-                                                      float deEmphasis, float harmonicsGain)
+                                                      float deEmphasis, float harmonicsGain, float soloFade)
 {
     const float g = harmonicsGain;
 
@@ -156,25 +217,54 @@ inline BandResults HarmonicEngine::Impl::composeBandResults (const BandState& b,
     r.main = dg * delta + added;
     r.harmonics = b.active ? harm * g : 0.0f;
     r.fundamental = (g * s + 1.0f) * delta;
-    r.solo = b.soloFade > 0.0f ? ((b.regionGain - 1.0f) * dg + 1.0f) * region + added : 0.0f;
+    r.solo = soloFade > 0.0f ? ((b.regionGain - 1.0f) * dg + 1.0f) * region + added : 0.0f;
     return r;
 }
 
-inline BandResults HarmonicEngine::Impl::processBandSample (BandState& b, ChannelState& c, float x,
-                                                     float typeFade, float qualityFadeValue,
-                                                     float deEmphasis, float harmonicsGain)
+inline void HarmonicEngine::Impl::processBandChannel (BandState& b, ChannelState& c, const float* x,
+                                                     const float* typeFades, const float* soloFades,
+                                                     BandResults* results, int len)
 {
-    const EqOutput eq = eqTick (b.shape, b.eqA1, b.eqA2, b.eqA3, b.eqM0, b.eqM1, b.eqM2,
-                                b.regionScale, c.eqState, x);
+    // Stage by stage over the sub-block: each loop carries only its own
+    // filter states (held in locals) from sample to sample, so the processor
+    // can overlap the samples of a stage instead of waiting for the whole
+    // chain of one sample before starting the next.
+    float delta[kControlInterval] {}, region[kControlInterval] {};
+    float h[kControlInterval] {}, harm[kControlInterval] {}, corr[kControlInterval] {};
 
-    c.regionPower = flushTiny (c.regionPower + (boundedSquare (eq.region) - c.regionPower) * regionCoefficient);
+    {
+        float state[2] = { c.eqState[0], c.eqState[1] };
+        float regionPower = c.regionPower;
+        const float rc = regionCoefficient;
+        for (int i = 0; i < len; ++i)
+        {
+            const EqOutput eq = eqTick (b.shape, b.eqA1, b.eqA2, b.eqA3, b.eqM0, b.eqM1, b.eqM2,
+                                        b.regionScale, state, x[i]);
+            delta[i] = eq.delta;
+            region[i] = eq.region;
+            regionPower = flushTiny (regionPower + (boundedSquare (eq.region) - regionPower) * rc);
+        }
+        c.eqState[0] = state[0];
+        c.eqState[1] = state[1];
+        c.regionPower = regionPower;
+    }
 
-    const float h = b.active ? generateHarmonics (b, c, eq.delta, typeFade, qualityFadeValue) : 0.0f;
+    if (b.active)
+    {
+        for (int i = 0; i < len; ++i)
+            h[i] = generateHarmonics (b, c, delta[i], typeFades[i], qualityFadeBuffer[i]);
+    }
+    else
+    {
+        for (int i = 0; i < len; ++i)
+            h[i] = 0.0f;
+    }
 
-    float corr = 0.0f;
-    const float harm = cleanHarmonics (b, c, eq.delta, h, typeFade, qualityFadeValue, corr);
+    cleanHarmonics (b, c, delta, h, typeFades, harm, corr, len);
 
-    return composeBandResults (b, c, eq.delta, eq.region, harm, corr, typeFade, deEmphasis, harmonicsGain);
+    for (int i = 0; i < len; ++i)
+        results[i] = composeBandResults (b, c, delta[i], region[i], harm[i], corr[i], typeFades[i],
+                                         deEmphasisBuffer[i], mixBuffer[i], soloFades[i]);
 }
 
 } // namespace velmora::dsp

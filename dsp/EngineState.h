@@ -30,7 +30,9 @@ constexpr float kFlushThreshold = 1.0e-20f;
 
 inline float flushTiny (float v) noexcept
 {
-    return (v < kFlushThreshold && v > -kFlushThreshold) ? 0.0f : v;
+    // Written with fabs so that it compiles to a mask, not a branch; NaN
+    // passes unchanged as before.
+    return std::fabs (v) < kFlushThreshold ? 0.0f : v;
 }
 
 // An output sample: 0 when not finite or below the flush threshold.
@@ -280,25 +282,28 @@ struct HarmonicEngine::Impl
     inline float shapeOversampled (BandState& b, ChannelState& c, int q, float x, float typeFade);
     inline float generateHarmonics (BandState& b, ChannelState& c, float delta, float typeFade, float qualityFadeValue);
 
-    // One channel sample of a band: filter, shaper, cleaning, composition (BandEq.cpp).
-    inline BandResults processBandSample (BandState& b, ChannelState& c, float x,
-                                   float typeFade, float qualityFadeValue,
-                                   float deEmphasis, float harmonicsGain);
+    // One channel of a band over a sub-block: filter, shaper, cleaning and
+    // composition, stage by stage (BandKernels.h).
+    inline void processBandChannel (BandState& b, ChannelState& c, const float* x,
+                                    const float* typeFades, const float* soloFades,
+                                    BandResults* results, int len);
 
     // Cleaning and measurement (HarmonicCleaning.cpp).
     void updateCleaningCoefficients (BandState& b, float fc);
-    // Returns the cleaned harmonics; corr receives the correlation of the
-    // harmonics with the aligned EQ delta.
-    inline float cleanHarmonics (BandState& b, ChannelState& c, float delta, float h,
-                          float typeFade, float qualityFadeValue, float& corr);
+    // The cleaned harmonics of a channel over a sub-block; corr receives the
+    // correlation of the harmonics with the aligned EQ delta, per sample.
+    inline void cleanHarmonics (BandState& b, ChannelState& c, const float* delta, const float* h,
+                                const float* typeFades, float* harm, float* corr, int len);
     inline void measureBandSample (BandState& b, const BandResults& r0, const BandResults& r1, float weight);
+    // The five probes over a sub-block of probe inputs (channel sums).
+    inline void runProbes (BandState& b, const float* fundamental, const float* harmonics, int len);
     void finishBandMeters (BandState& b, int len);
     void decayIdleBand (BandState& b, int len);
 
     // Monitor buses and output (MonitorMix.cpp).
     inline BandResults composeBandResults (const BandState& b, ChannelState& c, float delta, float region,
                                     float harm, float corr, float typeFade,
-                                    float deEmphasis, float harmonicsGain);
+                                    float deEmphasis, float harmonicsGain, float soloFade);
     void updateListenGain (BandState& b);
     void writeMonitorOutput (const float* accL, const float* accR, float* left, float* right, int len);
 };

@@ -18,6 +18,24 @@ namespace velmora::dsp
 constexpr float kPowerSumLimit = 1.0e12f;
 constexpr float kCorrelationInputLimit = 1.0e6f;
 
+// The two integrator states of one state-variable filter are flushed
+// together: both become 0 once both are below 1e-20. Flushing one alone while
+// the other still carries signal would cut the filter's resonant coupling and
+// leave the low-pass state to creep out over seconds instead of ringing down
+// in milliseconds. A single state below 1e-30 is cleared on its own, so no
+// denormal can arise.
+inline void flushTinyPair (float& s1, float& s2) noexcept
+{
+    if (s1 < 1.0e-20f && s1 > -1.0e-20f && s2 < 1.0e-20f && s2 > -1.0e-20f)
+    {
+        s1 = 0.0f;
+        s2 = 0.0f;
+        return;
+    }
+    if (s1 < 1.0e-30f && s1 > -1.0e-30f) s1 = 0.0f;
+    if (s2 < 1.0e-30f && s2 > -1.0e-30f) s2 = 0.0f;
+}
+
 inline float boundedSquare (float v) noexcept;
 
 // One-pole low-pass coefficient 1 - exp(-2 pi f / fs) for 0 < f < 0.45 fs;
@@ -70,7 +88,7 @@ inline float highPassSection (const HighPassCoefficients& c, float* s, float u) 
 // header stands on its own).
 inline float flushTinyState (float v) noexcept
 {
-    return (v < 1.0e-20f && v > -1.0e-20f) ? 0.0f : v;
+    return std::fabs (v) < 1.0e-20f ? 0.0f : v;
 }
 
 inline float boundedSquare (float v) noexcept
@@ -104,8 +122,9 @@ inline float highPassSection (const HighPassCoefficients& c, float* s, float u) 
     const float d = u - s[1];
     const float bp = c.a1 * s[0] + c.a2 * d;
     const float lp = s[1] + c.a2 * s[0] + c.a3 * d;
-    s[0] = flushTinyState (2.0f * bp - s[0]);
-    s[1] = flushTinyState (2.0f * lp - s[1]);
+    s[0] = 2.0f * bp - s[0];
+    s[1] = 2.0f * lp - s[1];
+    flushTinyPair (s[0], s[1]);
     return u - c.k * bp - lp;
 }
 
