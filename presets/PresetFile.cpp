@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 
 #if ! JUCE_WINDOWS
  #include <cerrno>
@@ -131,6 +132,50 @@ namespace
 
             ++p;
         }
+    }
+
+    // The framework's number reading keeps the exponent in an int that a long
+    // exponent overflows. Such a number is far outside the float range either
+    // way: returns true and +infinity or 0 for it, false for every other text.
+    bool readsAsHugeExponent (const juce::String& text, double& result)
+    {
+        auto t = text.getCharPointer();
+        t.incrementToEndOfWhitespace();
+
+        if (*t == '+' || *t == '-')
+            ++t;
+
+        bool anyDigit = false;
+
+        for (; t.isDigit(); ++t)
+            anyDigit = true;
+
+        if (*t == '.')
+            for (++t; t.isDigit(); ++t)
+                anyDigit = true;
+
+        if (! anyDigit || (*t != 'e' && *t != 'E'))
+            return false;
+
+        ++t;
+        const bool negative = (*t == '-');
+
+        if (*t == '+' || *t == '-')
+            ++t;
+
+        while (*t == '0')
+            ++t;
+
+        int significantDigits = 0;
+
+        for (; t.isDigit(); ++t)
+            ++significantDigits;
+
+        if (significantDigits <= 6)
+            return false;
+
+        result = negative ? 0.0 : std::numeric_limits<double>::infinity();
+        return true;
     }
 
    #if ! JUCE_WINDOWS
@@ -479,7 +524,11 @@ bool PresetFile::getValue (const juce::String& paramId, float& value) const
             || ! child->hasAttribute ("value"))
             continue;
 
-        const auto number = child->getDoubleAttribute ("value");
+        const auto text = child->getStringAttribute ("value");
+        double number = 0.0;
+
+        if (! readsAsHugeExponent (text, number))
+            number = text.getDoubleValue();
 
         // Beyond the float range the conversion would be undefined; such a
         // value is treated like a non-finite one.
