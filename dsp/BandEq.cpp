@@ -144,7 +144,10 @@ void HarmonicEngine::Impl::updateBandControls (int band)
     b.idle = nowIdle;
     b.boosting = b.gainSmoother.current > 0.0f;
 
-    updateDrive (b);
+    // An idle band shapes nothing: its drives and shapers are rebuilt at the
+    // tick at which it leaves idle, before it processes a sample.
+    if (! b.idle)
+        updateDrive (b);
     updateActive (b);
 }
 

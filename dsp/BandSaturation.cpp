@@ -31,11 +31,16 @@ float toneTarget (float fs, int type) noexcept
     return onePoleCoefficient (fs, toneFrequencyForType (type));
 }
 
-float bitTarget (float fs, const BandState& b) noexcept
+float exp2Of (float v) noexcept
+{
+    return std::exp2 (v);
+}
+
+float bitTarget (float fs, BandState& b) noexcept
 {
     if (b.type != kBit)
         return 1.0f;
-    const float f = std::clamp (8.0f * std::exp2 (b.freqSmoother.target), 1500.0f, 12000.0f);
+    const float f = std::clamp (8.0f * b.freqTargetExp2.get (b.freqSmoother.target, exp2Of), 1500.0f, 12000.0f);
     return onePoleCoefficient (fs, f);
 }
 } // namespace
@@ -88,18 +93,21 @@ void HarmonicEngine::Impl::updateDrive (BandState& b)
     float boostCompensation = 1.0f;
     if (g > 0.0f)
     {
-        const float delta = std::pow (10.0f, g / 20.0f) - 1.0f;
-        boostCompensation = delta > 0.0f ? std::min (32.0f, std::pow (kSixDbDelta / delta, 0.85f)) : 32.0f;
+        boostCompensation = b.boostCompensation.get (g, [] (float gain)
+        {
+            const float delta = std::pow (10.0f, gain / 20.0f) - 1.0f;
+            return delta > 0.0f ? std::min (32.0f, std::pow (kSixDbDelta / delta, 0.85f)) : 32.0f;
+        });
     }
 
-    const float mainDrive = std::exp2 (b.driveASmoother.current) * boostCompensation * b.autoGain;
-    const float secondDrive = std::exp2 (b.driveBSmoother.current) * (1.0f + std::max (g, 0.0f) / 18.0f);
+    const float mainDrive = b.driveAExp2.get (b.driveASmoother.current, exp2Of) * boostCompensation * b.autoGain;
+    const float secondDrive = b.driveBExp2.get (b.driveBSmoother.current, exp2Of) * (1.0f + std::max (g, 0.0f) / 18.0f);
 
     b.shaper = Shaper::configure (b.type, usesSecondDrive (b.type) ? secondDrive : mainDrive);
     b.previousShaper = Shaper::configure (b.previousType, usesSecondDrive (b.previousType) ? secondDrive : mainDrive);
 
     const int driveMode = std::clamp (params.driveMode, 0, 2);
-    const float freqHz = std::exp2 (b.freqSmoother.current);
+    const float freqHz = b.freqExp2.get (b.freqSmoother.current, exp2Of);
     b.linearShare = { linearShareForType (b.type), linearShareForType (b.previousType) };
     b.tapeLowShare = { tapeLowShareForType (b.type, freqHz), tapeLowShareForType (b.previousType, freqHz) };
     b.highPassShare = { highPassShareForType (b.type), highPassShareForType (b.previousType) };

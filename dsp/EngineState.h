@@ -73,6 +73,28 @@ struct Smoother
     void snap() noexcept { current = target; }
 };
 
+// The last argument and result of a pure function that runs at control rate
+// or once per host block, so that a settled value costs no library call.
+// The result is the function's own for that exact argument.
+struct CachedResult
+{
+    float argument = 0.0f;
+    float result = 0.0f;
+    bool valid = false;
+
+    template <typename Function>
+    float get (float x, Function&& f) noexcept
+    {
+        if (! (valid && x == argument))
+        {
+            argument = x;
+            result = f (x);
+            valid = true;
+        }
+        return result;
+    }
+};
+
 // A per-type share held for the current and the previous saturation type,
 // blended by the type crossfade.
 struct TypeShare
@@ -185,6 +207,11 @@ struct BandState
 
     HarmonicProbe probes[kProbeCount];
 
+    // Library results of settled values: log2 of the frequency and Q
+    // targets, 2^ of the smoothed frequency (current and target) and
+    // drives, and the boost compensation of the smoothed gain.
+    CachedResult freqLog2, qLog2, freqExp2, freqTargetExp2, driveAExp2, driveBExp2, boostCompensation;
+
     // Clears both channels (filters, oversamplers, ring, correlation and
     // region power). The band's meter powers and probes are kept, so that an
     // idle or re-routed band's meters fall smoothly instead of dropping.
@@ -220,6 +247,11 @@ struct HarmonicEngine::Impl
     } meters;
 
     int latencies[kQualityCount] {};
+    // meterCoefficient^n for n = 0..16: the decay of an idle band's meters
+    // over a sub-block of n samples.
+    float meterDecay[kControlInterval + 1] {};
+    // log2 of the drive mode's two drives (applied once per host block).
+    CachedResult driveALog2, driveBLog2;
     double sampleRate = 48000.0;
 
     // Derived constants (0 until prepared).

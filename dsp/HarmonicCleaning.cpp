@@ -99,7 +99,7 @@ void HarmonicEngine::Impl::finishBandMeters (BandState& b, int /*len*/)
 
 void HarmonicEngine::Impl::decayIdleBand (BandState& b, int len)
 {
-    const float decay = std::pow (meterCoefficient, static_cast<float> (len));
+    const float decay = meterDecay[std::clamp (len, 0, kControlInterval)];
     b.mainPower = flushTiny (b.mainPower * decay);
     b.harmonicsPower = flushTiny (b.harmonicsPower * decay);
     b.fundamentalPower = flushTiny (b.fundamentalPower * decay);

@@ -20,6 +20,18 @@ float finiteOr (float v, float fallback) noexcept
 {
     return std::isfinite (v) ? v : fallback;
 }
+
+void fillSmoothed (Smoother& smoother, float* buffer, int len) noexcept
+{
+    if (smoother.current == smoother.target)
+    {
+        for (int i = 0; i < len; ++i)
+            buffer[i] = smoother.current;
+        return;
+    }
+    for (int i = 0; i < len; ++i)
+        buffer[i] = smoother.step (kSampleSnapThreshold);
+}
 } // namespace
 
 //==============================================================================
@@ -80,6 +92,8 @@ void HarmonicEngine::Impl::computeDerivedConstants()
     qualityFadeStep = 1.0f / (0.020f * fs);
     dcPole = 1.0f - kTwoPi * 5.0f / fs;
     meterCoefficient = std::exp (-1.0f / (0.080f * fs));
+    for (int n = 0; n <= kControlInterval; ++n)
+        meterDecay[n] = std::pow (meterCoefficient, static_cast<float> (n));
     lowpass450Coefficient = onePoleCoefficient (fs, 450.0f);
     correlationCoefficient = std::exp (-1.0f / (0.060f * fs));
     regionCoefficient = 1.0f - std::exp (-1.0f / (0.150f * fs));
@@ -117,8 +131,9 @@ void HarmonicEngine::Impl::applyParameters()
 {
     const float fs = static_cast<float> (sampleRate);
     const int driveMode = std::clamp (params.driveMode, 0, 2);
-    const float driveATarget = std::log2 (driveGainForMode (driveMode));
-    const float driveBTarget = std::log2 (driveBForMode (driveMode));
+    const auto log2Of = [] (float v) { return std::log2 (v); };
+    const float driveATarget = driveALog2.get (driveGainForMode (driveMode), log2Of);
+    const float driveBTarget = driveBLog2.get (driveBForMode (driveMode), log2Of);
 
     anySolo = false;
     anyListen = false;
@@ -129,14 +144,14 @@ void HarmonicEngine::Impl::applyParameters()
         BandState& b = bands[i];
 
         const float freq = std::clamp (finiteOr (p.freqHz, 1000.0f), 10.0f, std::max (10.0f, 0.49f * fs));
-        b.freqSmoother.target = std::log2 (freq);
+        b.freqSmoother.target = b.freqLog2.get (freq, log2Of);
 
         // A band that is switched off glides to 0 dB instead of stopping.
         const float gain = finiteOr (p.gainDb, 0.0f);
         b.gainSmoother.target = p.on ? std::clamp (gain, -30.0f, 30.0f) : 0.0f;
 
         const float q = std::clamp (finiteOr (p.q, 0.71f), 0.05f, 20.0f);
-        b.qSmoother.target = std::log2 (q);
+        b.qSmoother.target = b.qLog2.get (q, log2Of);
 
         b.driveASmoother.target = driveATarget;
         b.driveBSmoother.target = driveBTarget;
@@ -242,11 +257,25 @@ void HarmonicEngine::Impl::processSubBlock (float* left, float* right, int len)
         dryR[i] = std::isfinite (right[i]) ? right[i] : 0.0f;
         accL[i] = dryL[i];
         accR[i] = dryR[i];
-        qualityFadeBuffer[i] = qualityFade;
-        qualityFade = std::min (1.0f, qualityFade + qualityFadeStep);
-        deEmphasisBuffer[i] = deEmphasisSmoother.step (kSampleSnapThreshold);
-        mixBuffer[i] = mixSmoother.step (kSampleSnapThreshold);
     }
+
+    if (qualityFade >= 1.0f)
+    {
+        for (int i = 0; i < len; ++i)
+            qualityFadeBuffer[i] = qualityFade;
+    }
+    else
+    {
+        for (int i = 0; i < len; ++i)
+        {
+            qualityFadeBuffer[i] = qualityFade;
+            qualityFade = std::min (1.0f, qualityFade + qualityFadeStep);
+        }
+    }
+
+    // A settled smoother steps onto its own value: fill its buffer at once.
+    fillSmoothed (deEmphasisSmoother, deEmphasisBuffer, len);
+    fillSmoothed (mixSmoother, mixBuffer, len);
 
     for (int ch = 0; ch < 2; ++ch)
         for (int i = 0; i < len; ++i)
