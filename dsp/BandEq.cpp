@@ -191,97 +191,247 @@ void addRouted (int mode, float* dstL, float* dstR, int i, float v0, float v1) n
 }
 } // namespace
 
-void HarmonicEngine::Impl::processBand (int band, const float* dryL, const float* dryR,
-                                        float* outL, float* outR, int len)
+namespace
 {
-    BandState& b = bands[band];
-    const int mode = b.channelMode;
-    const bool stereo = mode == static_cast<int> (ChannelMode::Stereo);
-    const float weight = stereo ? 0.5f : 1.0f;
-    const float channelTarget = b.channelMode == b.targetChannelMode ? 1.0f : 0.0f;
+void loadLane (LaneBlock& lanes, int l, const BandState& b, const ChannelState& c) noexcept
+{
+    lanes.shape[l] = b.shape;
+    lanes.eqA1[l] = b.eqA1;
+    lanes.eqA2[l] = b.eqA2;
+    lanes.eqA3[l] = b.eqA3;
+    lanes.eqM0[l] = b.eqM0;
+    lanes.eqM1[l] = b.eqM1;
+    lanes.eqM2[l] = b.eqM2;
+    lanes.regionScale[l] = b.regionScale;
+    lanes.regionGain[l] = b.regionGain;
+    lanes.eqState0[l] = c.eqState[0];
+    lanes.eqState1[l] = c.eqState[1];
+    lanes.regionPower[l] = c.regionPower;
 
-    // The fades of each sample, taken before the channel samples.
-    float soloFades[kControlInterval] {}, listenFades[kControlInterval] {};
-    float channelFades[kControlInterval] {}, typeFades[kControlInterval] {};
-    for (int i = 0; i < len; ++i)
-    {
-        b.soloFade = moveToward (b.soloFade, b.solo ? 1.0f : 0.0f, monitorFadeStep);
-        b.listenFade = moveToward (b.listenFade, b.listen ? 1.0f : 0.0f, monitorFadeStep);
-        b.channelFade = moveToward (b.channelFade, channelTarget, channelFadeStep);
-        soloFades[i] = b.soloFade;
-        listenFades[i] = b.listenFade;
-        channelFades[i] = b.channelFade;
-        typeFades[i] = b.typeFade;
-        b.typeFade = std::min (1.0f, b.typeFade + typeFadeStep);
-    }
+    lanes.hpK[l] = b.hpK;
+    lanes.hpA1[l] = b.hpA1;
+    lanes.hpA2[l] = b.hpA2;
+    lanes.hpA3[l] = b.hpA3;
+    lanes.tone[l] = b.toneSmoother.current;
+    lanes.low[l] = b.lowSmoother.current;
+    lanes.bit[l] = b.bitSmoother.current;
+    lanes.lowMix[l] = b.lowMixSmoother.current;
+    lanes.highPassCurrent[l] = b.highPassShare.current;
+    lanes.highPassPrevious[l] = b.highPassShare.previous;
+    lanes.lowCutCurrent[l] = b.lowCutShare.current;
+    lanes.lowCutPrevious[l] = b.lowCutShare.previous;
+    lanes.dcInput[l] = c.dcInput;
+    lanes.dcOutput[l] = c.dcOutput;
+    lanes.crossSum[l] = c.crossSum;
+    lanes.autoSum[l] = c.autoSum;
+    lanes.highPass00[l] = c.highPassState[0][0];
+    lanes.highPass01[l] = c.highPassState[0][1];
+    lanes.highPass10[l] = c.highPassState[1][0];
+    lanes.highPass11[l] = c.highPassState[1][1];
+    lanes.lowpass4500[l] = c.lowpass450[0];
+    lanes.lowpass4501[l] = c.lowpass450[1];
+    lanes.toneState[l] = c.toneState;
+    lanes.lowState[l] = c.lowState;
+    lanes.bitState0[l] = c.bitState[0];
+    lanes.bitState1[l] = c.bitState[1];
 
-    // The routed input of channel 0 (and channel 1 in Stereo).
-    float x0[kControlInterval] {};
-    for (int i = 0; i < len; ++i)
+    lanes.boosting[l] = b.boosting ? 1 : 0;
+    lanes.active[l] = b.active ? 1 : 0;
+    lanes.linearCurrent[l] = b.linearShare.current;
+    lanes.linearPrevious[l] = b.linearShare.previous;
+    lanes.tapeCurrent[l] = b.tapeLowShare.current;
+    lanes.tapePrevious[l] = b.tapeLowShare.previous;
+    lanes.lowpass110[l] = c.lowpass110;
+}
+
+void storeLane (const LaneBlock& lanes, int l, ChannelState& c) noexcept
+{
+    c.eqState[0] = lanes.eqState0[l];
+    c.eqState[1] = lanes.eqState1[l];
+    c.regionPower = lanes.regionPower[l];
+    c.dcInput = lanes.dcInput[l];
+    c.dcOutput = lanes.dcOutput[l];
+    c.crossSum = lanes.crossSum[l];
+    c.autoSum = lanes.autoSum[l];
+    c.highPassState[0][0] = lanes.highPass00[l];
+    c.highPassState[0][1] = lanes.highPass01[l];
+    c.highPassState[1][0] = lanes.highPass10[l];
+    c.highPassState[1][1] = lanes.highPass11[l];
+    c.lowpass450[0] = lanes.lowpass4500[l];
+    c.lowpass450[1] = lanes.lowpass4501[l];
+    c.toneState = lanes.toneState[l];
+    c.lowState = lanes.lowState[l];
+    c.bitState[0] = lanes.bitState0[l];
+    c.bitState[1] = lanes.bitState1[l];
+    c.lowpass110 = lanes.lowpass110[l];
+}
+
+// A padding lane: zero coefficients, states and input; its results are not used.
+void clearLane (LaneBlock& lanes, int l) noexcept
+{
+    using LaneFloats = float (LaneBlock::*)[kMaxLanes];
+    static constexpr LaneFloats kFloats[] = {
+        &LaneBlock::eqA1, &LaneBlock::eqA2, &LaneBlock::eqA3, &LaneBlock::eqM0, &LaneBlock::eqM1, &LaneBlock::eqM2,
+        &LaneBlock::regionScale, &LaneBlock::regionGain, &LaneBlock::eqState0, &LaneBlock::eqState1, &LaneBlock::regionPower,
+        &LaneBlock::hpK, &LaneBlock::hpA1, &LaneBlock::hpA2, &LaneBlock::hpA3,
+        &LaneBlock::tone, &LaneBlock::low, &LaneBlock::bit, &LaneBlock::lowMix,
+        &LaneBlock::highPassCurrent, &LaneBlock::highPassPrevious, &LaneBlock::lowCutCurrent, &LaneBlock::lowCutPrevious,
+        &LaneBlock::dcInput, &LaneBlock::dcOutput, &LaneBlock::crossSum, &LaneBlock::autoSum,
+        &LaneBlock::highPass00, &LaneBlock::highPass01, &LaneBlock::highPass10, &LaneBlock::highPass11,
+        &LaneBlock::lowpass4500, &LaneBlock::lowpass4501,
+        &LaneBlock::toneState, &LaneBlock::lowState, &LaneBlock::bitState0, &LaneBlock::bitState1,
+        &LaneBlock::linearCurrent, &LaneBlock::linearPrevious, &LaneBlock::tapeCurrent, &LaneBlock::tapePrevious,
+        &LaneBlock::lowpass110,
+    };
+    for (const LaneFloats member : kFloats)
+        (lanes.*member)[l] = 0.0f;
+    lanes.shape[l] = 1;
+    lanes.boosting[l] = lanes.active[l] = 0;
+    for (int i = 0; i < kControlInterval; ++i)
+        lanes.x[i][l] = lanes.typeFade[i][l] = lanes.soloFade[i][l] = 0.0f;
+}
+} // namespace
+
+void HarmonicEngine::Impl::processBands (const float* dryL, const float* dryR, float* outL, float* outR, int len)
+{
+    LaneBlock lanes;
+    int firstLane[kBandCount] {};
+    float soloFades[kBandCount][kControlInterval] {};
+    float listenFades[kBandCount][kControlInterval] {};
+    float channelFades[kBandCount][kControlInterval] {};
+
+    for (int band = 0; band < kBandCount; ++band)
     {
-        const float l = dryL[i];
-        const float r = dryR[i];
-        switch (mode)
+        BandState& b = bands[band];
+        if (b.idle)
         {
-            case static_cast<int> (ChannelMode::Right): x0[i] = r; break;
-            case static_cast<int> (ChannelMode::Mid):   x0[i] = (l + r) * 0.5f; break;
-            case static_cast<int> (ChannelMode::Side):  x0[i] = (l - r) * 0.5f; break;
-            default:                                    x0[i] = l; break;
+            decayIdleBand (b, len);
+            continue;
+        }
+
+        const int mode = b.channelMode;
+        const bool stereo = mode == static_cast<int> (ChannelMode::Stereo);
+        const float channelTarget = b.channelMode == b.targetChannelMode ? 1.0f : 0.0f;
+        const int l0 = lanes.count;
+        const int l1 = stereo ? l0 + 1 : l0;
+        firstLane[band] = l0;
+        lanes.count = l1 + 1;
+
+        // The fades of each sample, taken before the channel samples.
+        for (int i = 0; i < len; ++i)
+        {
+            b.soloFade = moveToward (b.soloFade, b.solo ? 1.0f : 0.0f, monitorFadeStep);
+            b.listenFade = moveToward (b.listenFade, b.listen ? 1.0f : 0.0f, monitorFadeStep);
+            b.channelFade = moveToward (b.channelFade, channelTarget, channelFadeStep);
+            soloFades[band][i] = b.soloFade;
+            listenFades[band][i] = b.listenFade;
+            channelFades[band][i] = b.channelFade;
+            lanes.typeFade[i][l0] = lanes.typeFade[i][l1] = b.typeFade;
+            lanes.soloFade[i][l0] = lanes.soloFade[i][l1] = b.soloFade;
+            b.typeFade = std::min (1.0f, b.typeFade + typeFadeStep);
+        }
+
+        // The routed input of channel 0 (and channel 1 in Stereo).
+        for (int i = 0; i < len; ++i)
+        {
+            const float l = dryL[i];
+            const float r = dryR[i];
+            switch (mode)
+            {
+                case static_cast<int> (ChannelMode::Right): lanes.x[i][l0] = r; break;
+                case static_cast<int> (ChannelMode::Mid):   lanes.x[i][l0] = (l + r) * 0.5f; break;
+                case static_cast<int> (ChannelMode::Side):  lanes.x[i][l0] = (l - r) * 0.5f; break;
+                default:                                    lanes.x[i][l0] = l; break;
+            }
+            if (stereo)
+                lanes.x[i][l1] = r;
+        }
+
+        for (int ch = 0; ch <= l1 - l0; ++ch)
+        {
+            lanes.band[l0 + ch] = band;
+            lanes.channel[l0 + ch] = ch;
+            loadLane (lanes, l0 + ch, b, b.channels[ch]);
         }
     }
 
-    BandResults results0[kControlInterval], results1[kControlInterval];
-    processBandChannel (b, b.channels[0], x0, typeFades, soloFades, results0, len);
-    if (stereo)
-        processBandChannel (b, b.channels[1], dryR, typeFades, soloFades, results1, len);
+    if (lanes.count == 0)
+        return;
 
-    bool fault = false;
-    float peak = 0.0f;
-    float probeFundamental[kControlInterval], probeHarmonics[kControlInterval];
+    for (int l = lanes.count; l < kMaxLanes; ++l)
+        clearLane (lanes, l);
 
-    for (int i = 0; i < len; ++i)
+    runEqualisers (lanes, len);
+    generateLaneHarmonics (lanes, len);
+    cleanHarmonics (lanes, len);
+    composeBandResults (lanes, len);
+
+    for (int l = 0; l < lanes.count; ++l)
+        storeLane (lanes, l, bands[lanes.band[l]].channels[lanes.channel[l]]);
+
+    // Results into the output and the buses, and the band measurements, band
+    // by band in order (the order of the sums is that of the bands).
+    for (int band = 0; band < kBandCount; ++band)
     {
-        BandResults r0 = results0[i];
-        BandResults r1 = stereo ? results1[i] : BandResults {};
+        BandState& b = bands[band];
+        if (b.idle)
+            continue;
 
-        // A state driven past the float range gives up this sample rather
-        // than the dry signal; the band is cleared after the sub-block.
-        if (! resultsFinite (r0) || ! resultsFinite (r1))
+        const int mode = b.channelMode;
+        const bool stereo = mode == static_cast<int> (ChannelMode::Stereo);
+        const float weight = stereo ? 0.5f : 1.0f;
+        const int l0 = firstLane[band];
+        const int l1 = l0 + 1;
+        bool fault = false;
+        float peak = 0.0f;
+        float probeFundamental[kControlInterval], probeHarmonics[kControlInterval];
+
+        for (int i = 0; i < len; ++i)
         {
-            fault = true;
-            r0 = r1 = BandResults {};
+            BandResults r0 { lanes.main[i][l0], lanes.harmonics[i][l0], lanes.fundamental[i][l0], lanes.solo[i][l0] };
+            BandResults r1;
+            if (stereo)
+                r1 = { lanes.main[i][l1], lanes.harmonics[i][l1], lanes.fundamental[i][l1], lanes.solo[i][l1] };
+
+            // A state driven past the float range gives up this sample rather
+            // than the dry signal; the band is cleared after the sub-block.
+            if (! resultsFinite (r0) || ! resultsFinite (r1))
+            {
+                fault = true;
+                r0 = r1 = BandResults {};
+            }
+            peak = std::max (peak, std::max (resultsPeak (r0), resultsPeak (r1)));
+
+            const float fade = channelFades[band][i];
+            r0 = scaled (r0, fade);
+            r1 = scaled (r1, fade);
+
+            addRouted (mode, outL, outR, i, r0.main, r1.main);
+            addRouted (mode, harmonicsBus[0], harmonicsBus[1], i, r0.harmonics, r1.harmonics);
+            const float soloFade = soloFades[band][i];
+            if (soloFade > 0.0f)
+                addRouted (mode, soloBus[0], soloBus[1], i, r0.solo * soloFade, r1.solo * soloFade);
+            const float listenFade = listenFades[band][i];
+            if (listenFade > 0.0f)
+            {
+                const float gain = listenFade * b.listenGain;
+                addRouted (mode, listenBus[0], listenBus[1], i, r0.harmonics * gain, r1.harmonics * gain);
+            }
+
+            measureBandSample (b, r0, r1, weight);
+            probeFundamental[i] = r0.fundamental + r1.fundamental;
+            probeHarmonics[i] = r0.harmonics + r1.harmonics;
         }
-        peak = std::max (peak, std::max (resultsPeak (r0), resultsPeak (r1)));
 
-        const float fade = channelFades[i];
-        r0 = scaled (r0, fade);
-        r1 = scaled (r1, fade);
+        runProbes (b, probeFundamental, probeHarmonics, len);
+        finishBandMeters (b, len);
 
-        addRouted (mode, outL, outR, i, r0.main, r1.main);
-        addRouted (mode, harmonicsBus[0], harmonicsBus[1], i, r0.harmonics, r1.harmonics);
-        const float soloFade = soloFades[i];
-        if (soloFade > 0.0f)
-            addRouted (mode, soloBus[0], soloBus[1], i, r0.solo * soloFade, r1.solo * soloFade);
-        const float listenFade = listenFades[i];
-        if (listenFade > 0.0f)
+        if (fault || peak > kBandResultLimit)
         {
-            const float gain = listenFade * b.listenGain;
-            addRouted (mode, listenBus[0], listenBus[1], i, r0.harmonics * gain, r1.harmonics * gain);
+            b.resetChannels();
+            for (auto& probe : b.probes)
+                probe.clearStates();
         }
-
-        measureBandSample (b, r0, r1, weight);
-        probeFundamental[i] = r0.fundamental + r1.fundamental;
-        probeHarmonics[i] = r0.harmonics + r1.harmonics;
-    }
-
-    runProbes (b, probeFundamental, probeHarmonics, len);
-    finishBandMeters (b, len);
-
-    if (fault || peak > kBandResultLimit)
-    {
-        b.resetChannels();
-        for (auto& probe : b.probes)
-            probe.clearStates();
     }
 }
 

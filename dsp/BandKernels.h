@@ -1,10 +1,13 @@
 #pragma once
 
-// Per-sample kernels of a busy band: the oversampled shaping step, the
-// harmonics cleaning chain, the output composition and the band
-// measurements. They are defined inline here, in one header included by the
-// band loop (BandEq.cpp), so that the loop compiles as one body with every
-// state kept in registers rather than behind a call per stage.
+// Per-sample kernels of the busy bands. Every busy channel of every band is
+// one lane of a LaneBlock: the equaliser, the cleaning chain and the output
+// composition run over all lanes at once, sample by sample (the lane loop is
+// innermost and has a fixed length, so the compiler runs it in vector
+// registers); the oversampled shaping runs per lane. Each lane computes
+// exactly what the band's own channel would compute, in the same order.
+// The kernels are inline here, in one header included by the band loop
+// (BandEq.cpp).
 
 #include "dsp/BandEq.h"
 #include "dsp/EngineState.h"
@@ -15,6 +18,64 @@
 
 namespace velmora::dsp
 {
+
+// Five bands of up to two channels, padded to whole vectors of four.
+constexpr int kMaxLanes = 12;
+
+// std::clamp by value: (v < lo) ? lo : (hi < v) ? hi : v, the same result,
+// written so that a lane loop compiles to compare-and-select.
+inline float clampValue (float v, float lo, float hi) noexcept
+{
+    const float upper = hi < v ? hi : v;
+    return v < lo ? lo : upper;
+}
+
+// Lane constants, states and per-sample values of one sub-block. Lanes at
+// and above count are padding: zero input, zero states, results unused.
+struct LaneBlock
+{
+    int count = 0;
+    int band[kMaxLanes];
+    int channel[kMaxLanes];
+
+    // Equaliser (constants, then states).
+    int shape[kMaxLanes];
+    float eqA1[kMaxLanes], eqA2[kMaxLanes], eqA3[kMaxLanes];
+    float eqM0[kMaxLanes], eqM1[kMaxLanes], eqM2[kMaxLanes];
+    float regionScale[kMaxLanes], regionGain[kMaxLanes];
+    float eqState0[kMaxLanes], eqState1[kMaxLanes], regionPower[kMaxLanes];
+
+    // Cleaning chain.
+    float hpK[kMaxLanes], hpA1[kMaxLanes], hpA2[kMaxLanes], hpA3[kMaxLanes];
+    float tone[kMaxLanes], low[kMaxLanes], bit[kMaxLanes], lowMix[kMaxLanes];
+    float highPassCurrent[kMaxLanes], highPassPrevious[kMaxLanes];
+    float lowCutCurrent[kMaxLanes], lowCutPrevious[kMaxLanes];
+    float dcInput[kMaxLanes], dcOutput[kMaxLanes], crossSum[kMaxLanes], autoSum[kMaxLanes];
+    float highPass00[kMaxLanes], highPass01[kMaxLanes], highPass10[kMaxLanes], highPass11[kMaxLanes];
+    float lowpass4500[kMaxLanes], lowpass4501[kMaxLanes];
+    float toneState[kMaxLanes], lowState[kMaxLanes], bitState0[kMaxLanes], bitState1[kMaxLanes];
+
+    // Composition.
+    int boosting[kMaxLanes], active[kMaxLanes];
+    float linearCurrent[kMaxLanes], linearPrevious[kMaxLanes];
+    float tapeCurrent[kMaxLanes], tapePrevious[kMaxLanes];
+    float lowpass110[kMaxLanes];
+
+    // Per sample and lane.
+    float x[kControlInterval][kMaxLanes];
+    float typeFade[kControlInterval][kMaxLanes];
+    float soloFade[kControlInterval][kMaxLanes];
+    float delta[kControlInterval][kMaxLanes];
+    float region[kControlInterval][kMaxLanes];
+    float aligned[kControlInterval][kMaxLanes];
+    float h[kControlInterval][kMaxLanes];
+    float harm[kControlInterval][kMaxLanes];
+    float corr[kControlInterval][kMaxLanes];
+    float main[kControlInterval][kMaxLanes];
+    float harmonics[kControlInterval][kMaxLanes];
+    float fundamental[kControlInterval][kMaxLanes];
+    float solo[kControlInterval][kMaxLanes];
+};
 
 inline float HarmonicEngine::Impl::shapeOversampled (BandState& b, ChannelState& c, int q, float x, float typeFade)
 {
@@ -49,114 +110,6 @@ inline float HarmonicEngine::Impl::generateHarmonics (BandState& b, ChannelState
     const float outgoing = shapeOversampled (b, c, previousQuality, delta, typeFade);
     const float incoming = shapeOversampled (b, c, quality, delta, typeFade);
     return outgoing + (incoming - outgoing) * qualityFadeValue;
-}
-
-inline void HarmonicEngine::Impl::cleanHarmonics (BandState& b, ChannelState& c, const float* delta, const float* h,
-                                           const float* typeFades, float* harm, float* corr, int len)
-{
-    // The states live in locals over the sub-block and are stored back once.
-    float y[kControlInterval];
-
-    // The harmonics lag the delta by the oversampler's delay: compare them
-    // with the delta of the same instant.
-    {
-        const int delay = latencies[quality];
-        const int previousDelay = latencies[previousQuality];
-        const float pole = dcPole;
-        const float rho = correlationCoefficient;
-        float dcInput = c.dcInput, dcOutput = c.dcOutput;
-        float crossSum = c.crossSum, autoSum = c.autoSum;
-
-        for (int i = 0; i < len; ++i)
-        {
-            c.deltaRing.push (delta[i]);
-            float aligned = c.deltaRing.read (delay);
-            const float qf = qualityFadeBuffer[i];
-            if (qf < 1.0f)
-            {
-                const float p = c.deltaRing.read (previousDelay);
-                aligned = p + (aligned - p) * qf;
-            }
-
-            // DC blocker at 5 Hz.
-            float v = h[i] - dcInput + pole * dcOutput;
-            dcInput = flushTiny (h[i]);
-            dcOutput = flushTiny (v);
-
-            // Remove the part of the harmonics that follows the delta linearly.
-            const float ySum = std::clamp (v, -kCorrelationInputLimit, kCorrelationInputLimit);
-            const float aSum = std::clamp (aligned, -kCorrelationInputLimit, kCorrelationInputLimit);
-            crossSum = flushTiny ((1.0f - rho) * ySum * aSum + rho * crossSum);
-            autoSum = flushTiny ((1.0f - rho) * aSum * aSum + rho * autoSum);
-            const float k = crossSum == 0.0f ? 0.0f : std::clamp (crossSum / (autoSum + 1.0e-12f), -1.0f, 1.0f);
-            corr[i] = k;
-            y[i] = v - k * aligned;
-        }
-
-        c.dcInput = dcInput;
-        c.dcOutput = dcOutput;
-        c.crossSum = crossSum;
-        c.autoSum = autoSum;
-    }
-
-    {
-        const HighPassCoefficients hpc { b.hpK, b.hpA1, b.hpA2, b.hpA3 };
-        float hp0[2] = { c.highPassState[0][0], c.highPassState[0][1] };
-        float hp1[2] = { c.highPassState[1][0], c.highPassState[1][1] };
-        const float k450 = lowpass450Coefficient;
-        float lp0 = c.lowpass450[0], lp1 = c.lowpass450[1];
-        const float toneCoefficient = b.toneSmoother.current;
-        const float lowCoefficient = b.lowSmoother.current;
-        const float bit = b.bitSmoother.current;
-        const float lowMix = b.lowMixSmoother.current;
-        float toneState = c.toneState, lowState = c.lowState;
-        float bit0 = c.bitState[0], bit1 = c.bitState[1];
-        const TypeShare highPassShares = b.highPassShare;
-        const TypeShare lowCutShares = b.lowCutShare;
-
-        for (int i = 0; i < len; ++i)
-        {
-            const float v = y[i];
-
-            // Fourth-order high-pass at (or an octave below) the band frequency.
-            const float hp = highPassSection (hpc, hp1, highPassSection (hpc, hp0, v));
-
-            // Two-pole low-pass at 450 Hz of the high-passed harmonics.
-            const float l1 = lp0 + (hp - lp0) * k450;
-            const float l2 = lp1 + (l1 - lp1) * k450;
-            lp0 = flushTiny (l1);
-            lp1 = flushTiny (l2);
-
-            const float typeFade = typeFades[i];
-            const float highPassShare = highPassShares.faded (typeFade);
-            const float lowCutShare = lowCutShares.faded (typeFade);
-            const float z = v + highPassShare * (hp - lowCutShare * l2 - v);
-
-            // Tone: one-pole low-pass of the type, the Tape low band, and the
-            // two-pole low-pass of the Bit type.
-            const float tone = toneState + (z - toneState) * toneCoefficient;
-            const float low = lowState + (z - lowState) * lowCoefficient;
-            const float b1 = bit0 + (tone - bit0) * bit;
-            const float b2 = bit1 + (b1 - bit1) * bit;
-            toneState = flushTiny (tone);
-            lowState = flushTiny (low);
-            bit0 = flushTiny (b1);
-            bit1 = flushTiny (b2);
-
-            harm[i] = low * lowMix + b2;
-        }
-
-        c.highPassState[0][0] = hp0[0];
-        c.highPassState[0][1] = hp0[1];
-        c.highPassState[1][0] = hp1[0];
-        c.highPassState[1][1] = hp1[1];
-        c.lowpass450[0] = lp0;
-        c.lowpass450[1] = lp1;
-        c.toneState = toneState;
-        c.lowState = lowState;
-        c.bitState[0] = bit0;
-        c.bitState[1] = bit1;
-    }
 }
 
 inline void HarmonicEngine::Impl::measureBandSample (BandState& b, const BandResults& r0, const BandResults& r1, float weight)
@@ -196,75 +149,200 @@ inline void HarmonicEngine::Impl::runProbes (BandState& b, const float* fundamen
     }
 }
 
-inline BandResults HarmonicEngine::Impl::composeBandResults (const BandState& b, ChannelState& c, float delta, float region,
-                                                      float harm, float corr, float typeFade,
-                                                      float deEmphasis, float harmonicsGain, float soloFade)
+inline void HarmonicEngine::Impl::runEqualisers (LaneBlock& lanes, int len)
 {
-    const float g = harmonicsGain;
-
-    // De-emphasis takes a boosting band's linear boost away and keeps its
-    // harmonics; cuts are not affected.
-    const float dg = b.boosting ? 1.0f - deEmphasis : 1.0f;
-    const float tape = b.active ? b.tapeLowShare.faded (typeFade) : 0.0f;
-
-    const float low = c.lowpass110 + (delta - c.lowpass110) * lowpass110Coefficient;
-    c.lowpass110 = flushTiny (low);
-
-    const float s = std::clamp (b.linearShare.faded (typeFade) * corr, -kCorrelationShareLimit, kCorrelationShareLimit);
-    const float added = (tape * dg * low + harm) * g + g * s * dg * delta;
-
-    BandResults r;
-    r.main = dg * delta + added;
-    r.harmonics = b.active ? harm * g : 0.0f;
-    r.fundamental = (g * s + 1.0f) * delta;
-    r.solo = soloFade > 0.0f ? ((b.regionGain - 1.0f) * dg + 1.0f) * region + added : 0.0f;
-    return r;
-}
-
-inline void HarmonicEngine::Impl::processBandChannel (BandState& b, ChannelState& c, const float* x,
-                                                     const float* typeFades, const float* soloFades,
-                                                     BandResults* results, int len)
-{
-    // Stage by stage over the sub-block: each loop carries only its own
-    // filter states (held in locals) from sample to sample, so the processor
-    // can overlap the samples of a stage instead of waiting for the whole
-    // chain of one sample before starting the next.
-    float delta[kControlInterval] {}, region[kControlInterval] {};
-    float h[kControlInterval] {}, harm[kControlInterval] {}, corr[kControlInterval] {};
-
-    {
-        float state[2] = { c.eqState[0], c.eqState[1] };
-        float regionPower = c.regionPower;
-        const float rc = regionCoefficient;
-        for (int i = 0; i < len; ++i)
-        {
-            const EqOutput eq = eqTick (b.shape, b.eqA1, b.eqA2, b.eqA3, b.eqM0, b.eqM1, b.eqM2,
-                                        b.regionScale, state, x[i]);
-            delta[i] = eq.delta;
-            region[i] = eq.region;
-            regionPower = flushTiny (regionPower + (boundedSquare (eq.region) - regionPower) * rc);
-        }
-        c.eqState[0] = state[0];
-        c.eqState[1] = state[1];
-        c.regionPower = regionPower;
-    }
-
-    if (b.active)
-    {
-        for (int i = 0; i < len; ++i)
-            h[i] = generateHarmonics (b, c, delta[i], typeFades[i], qualityFadeBuffer[i]);
-    }
-    else
-    {
-        for (int i = 0; i < len; ++i)
-            h[i] = 0.0f;
-    }
-
-    cleanHarmonics (b, c, delta, h, typeFades, harm, corr, len);
+    const float rc = regionCoefficient;
+    constexpr int kLowShelf = static_cast<int> (FilterShape::LowShelf);
+    constexpr int kHighShelf = static_cast<int> (FilterShape::HighShelf);
 
     for (int i = 0; i < len; ++i)
-        results[i] = composeBandResults (b, c, delta[i], region[i], harm[i], corr[i], typeFades[i],
-                                         deEmphasisBuffer[i], mixBuffer[i], soloFades[i]);
+    {
+        for (int l = 0; l < kMaxLanes; ++l)
+        {
+            // The trapezoidal state-variable step of eqTick.
+            const float x = lanes.x[i][l];
+            const float ic1 = lanes.eqState0[l];
+            const float ic2 = lanes.eqState1[l];
+            const float d = x - ic2;
+            const float bp = lanes.eqA1[l] * ic1 + lanes.eqA2[l] * d;
+            const float lp = ic2 + lanes.eqA2[l] * ic1 + lanes.eqA3[l] * d;
+            lanes.eqState0[l] = flushTiny (2.0f * bp - ic1);
+            lanes.eqState1[l] = flushTiny (2.0f * lp - ic2);
+
+            lanes.delta[i][l] = lanes.eqM0[l] * x + lanes.eqM1[l] * bp + lanes.eqM2[l] * lp;
+            const float shelfHigh = x - lanes.regionScale[l] * bp - lp;
+            const float bell = lanes.regionScale[l] * bp;
+            const int shape = lanes.shape[l];
+            const float region = shape == kLowShelf ? lp : (shape == kHighShelf ? shelfHigh : bell);
+            lanes.region[i][l] = region;
+
+            const float rp = lanes.regionPower[l];
+            lanes.regionPower[l] = flushTiny (rp + (boundedSquare (region) - rp) * rc);
+        }
+    }
+}
+
+inline void HarmonicEngine::Impl::generateLaneHarmonics (LaneBlock& lanes, int len)
+{
+    const int delay = latencies[quality];
+    const int previousDelay = latencies[previousQuality];
+
+    for (int l = 0; l < lanes.count; ++l)
+    {
+        BandState& b = bands[lanes.band[l]];
+        ChannelState& c = b.channels[lanes.channel[l]];
+
+        // The harmonics lag the delta by the oversampler's delay: the ring
+        // gives the delta of the same instant. It is written for every
+        // sample, active or not.
+        for (int i = 0; i < len; ++i)
+        {
+            c.deltaRing.push (lanes.delta[i][l]);
+            float aligned = c.deltaRing.read (delay);
+            const float qf = qualityFadeBuffer[i];
+            if (qf < 1.0f)
+            {
+                const float p = c.deltaRing.read (previousDelay);
+                aligned = p + (aligned - p) * qf;
+            }
+            lanes.aligned[i][l] = aligned;
+        }
+
+        if (b.active)
+        {
+            for (int i = 0; i < len; ++i)
+                lanes.h[i][l] = generateHarmonics (b, c, lanes.delta[i][l], lanes.typeFade[i][l], qualityFadeBuffer[i]);
+        }
+        else
+        {
+            for (int i = 0; i < len; ++i)
+                lanes.h[i][l] = 0.0f;
+        }
+    }
+
+    for (int l = lanes.count; l < kMaxLanes; ++l)
+        for (int i = 0; i < len; ++i)
+            lanes.h[i][l] = lanes.aligned[i][l] = 0.0f;
+}
+
+inline void HarmonicEngine::Impl::cleanHarmonics (LaneBlock& lanes, int len)
+{
+    const float pole = dcPole;
+    const float rho = correlationCoefficient;
+    const float k450 = lowpass450Coefficient;
+
+    for (int i = 0; i < len; ++i)
+    {
+        for (int l = 0; l < kMaxLanes; ++l)
+        {
+            const float h = lanes.h[i][l];
+            const float aligned = lanes.aligned[i][l];
+
+            // DC blocker at 5 Hz.
+            const float v = h - lanes.dcInput[l] + pole * lanes.dcOutput[l];
+            lanes.dcInput[l] = flushTiny (h);
+            lanes.dcOutput[l] = flushTiny (v);
+
+            // Remove the part of the harmonics that follows the delta linearly.
+            const float ySum = clampValue (v, -kCorrelationInputLimit, kCorrelationInputLimit);
+            const float aSum = clampValue (aligned, -kCorrelationInputLimit, kCorrelationInputLimit);
+            const float crossSum = flushTiny ((1.0f - rho) * ySum * aSum + rho * lanes.crossSum[l]);
+            const float autoSum = flushTiny ((1.0f - rho) * aSum * aSum + rho * lanes.autoSum[l]);
+            lanes.crossSum[l] = crossSum;
+            lanes.autoSum[l] = autoSum;
+            // Computed for every lane and selected, so that no lane branches.
+            const float ratio = clampValue (crossSum / (autoSum + 1.0e-12f), -1.0f, 1.0f);
+            const float k = crossSum == 0.0f ? 0.0f : ratio;
+            lanes.corr[i][l] = k;
+            const float y = v - k * aligned;
+
+            // Fourth-order high-pass at (or an octave below) the band
+            // frequency: two sections of highPassSection.
+            const float hpK = lanes.hpK[l], a1 = lanes.hpA1[l], a2 = lanes.hpA2[l], a3 = lanes.hpA3[l];
+            float hp;
+            {
+                const float s0 = lanes.highPass00[l], s1 = lanes.highPass01[l];
+                const float d = y - s1;
+                const float bp = a1 * s0 + a2 * d;
+                const float lp = s1 + a2 * s0 + a3 * d;
+                lanes.highPass00[l] = flushTiny (2.0f * bp - s0);
+                lanes.highPass01[l] = flushTiny (2.0f * lp - s1);
+                hp = y - hpK * bp - lp;
+            }
+            {
+                const float s0 = lanes.highPass10[l], s1 = lanes.highPass11[l];
+                const float d = hp - s1;
+                const float bp = a1 * s0 + a2 * d;
+                const float lp = s1 + a2 * s0 + a3 * d;
+                lanes.highPass10[l] = flushTiny (2.0f * bp - s0);
+                lanes.highPass11[l] = flushTiny (2.0f * lp - s1);
+                hp = hp - hpK * bp - lp;
+            }
+
+            // Two-pole low-pass at 450 Hz of the high-passed harmonics.
+            const float l1 = lanes.lowpass4500[l] + (hp - lanes.lowpass4500[l]) * k450;
+            const float l2 = lanes.lowpass4501[l] + (l1 - lanes.lowpass4501[l]) * k450;
+            lanes.lowpass4500[l] = flushTiny (l1);
+            lanes.lowpass4501[l] = flushTiny (l2);
+
+            // Shares faded from the previous type to the current one.
+            const float tf = lanes.typeFade[i][l];
+            const float highPassShare = lanes.highPassPrevious[l] + (lanes.highPassCurrent[l] - lanes.highPassPrevious[l]) * tf;
+            const float lowCutShare = lanes.lowCutPrevious[l] + (lanes.lowCutCurrent[l] - lanes.lowCutPrevious[l]) * tf;
+            const float z = y + highPassShare * (hp - lowCutShare * l2 - y);
+
+            // Tone: one-pole low-pass of the type, the Tape low band, and the
+            // two-pole low-pass of the Bit type.
+            const float tone = lanes.toneState[l] + (z - lanes.toneState[l]) * lanes.tone[l];
+            const float low = lanes.lowState[l] + (z - lanes.lowState[l]) * lanes.low[l];
+            const float b1 = lanes.bitState0[l] + (tone - lanes.bitState0[l]) * lanes.bit[l];
+            const float b2 = lanes.bitState1[l] + (b1 - lanes.bitState1[l]) * lanes.bit[l];
+            lanes.toneState[l] = flushTiny (tone);
+            lanes.lowState[l] = flushTiny (low);
+            lanes.bitState0[l] = flushTiny (b1);
+            lanes.bitState1[l] = flushTiny (b2);
+
+            lanes.harm[i][l] = low * lanes.lowMix[l] + b2;
+        }
+    }
+}
+
+inline void HarmonicEngine::Impl::composeBandResults (LaneBlock& lanes, int len)
+{
+    const float c110 = lowpass110Coefficient;
+
+    for (int i = 0; i < len; ++i)
+    {
+        const float g = mixBuffer[i];
+        const float e = deEmphasisBuffer[i];
+
+        for (int l = 0; l < kMaxLanes; ++l)
+        {
+            const float delta = lanes.delta[i][l];
+            const float harm = lanes.harm[i][l];
+            const float tf = lanes.typeFade[i][l];
+            const bool active = lanes.active[l] != 0;
+
+            // De-emphasis takes a boosting band's linear boost away and keeps
+            // its harmonics; cuts are not affected.
+            const float dg = lanes.boosting[l] != 0 ? 1.0f - e : 1.0f;
+            const float tapeShare = lanes.tapePrevious[l] + (lanes.tapeCurrent[l] - lanes.tapePrevious[l]) * tf;
+            const float tape = active ? tapeShare : 0.0f;
+
+            const float low = lanes.lowpass110[l] + (delta - lanes.lowpass110[l]) * c110;
+            lanes.lowpass110[l] = flushTiny (low);
+
+            const float linearShare = lanes.linearPrevious[l] + (lanes.linearCurrent[l] - lanes.linearPrevious[l]) * tf;
+            const float s = clampValue (linearShare * lanes.corr[i][l], -kCorrelationShareLimit, kCorrelationShareLimit);
+            const float added = (tape * dg * low + harm) * g + g * s * dg * delta;
+
+            lanes.main[i][l] = dg * delta + added;
+            lanes.harmonics[i][l] = active ? harm * g : 0.0f;
+            lanes.fundamental[i][l] = (g * s + 1.0f) * delta;
+            const float solo = ((lanes.regionGain[l] - 1.0f) * dg + 1.0f) * lanes.region[i][l] + added;
+            lanes.solo[i][l] = lanes.soloFade[i][l] > 0.0f ? solo : 0.0f;
+        }
+    }
 }
 
 } // namespace velmora::dsp

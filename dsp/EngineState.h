@@ -227,6 +227,8 @@ struct BandResults
     float solo = 0.0f;
 };
 
+struct LaneBlock;
+
 struct HarmonicEngine::Impl
 {
     BandState bands[kBandCount];
@@ -302,8 +304,8 @@ struct HarmonicEngine::Impl
     // Band equaliser and routing (BandEq.cpp).
     void updateBandControls (int band);
     void updateBandCoefficients (int band);
-    void processBand (int band, const float* dryL, const float* dryR,
-                      float* outL, float* outR, int len);
+    // Every band of a sub-block: idle bands decay, busy ones run as lanes.
+    void processBands (const float* dryL, const float* dryR, float* outL, float* outR, int len);
 
     // Saturation (BandSaturation.cpp).
     void switchType (BandState& b);
@@ -314,18 +316,15 @@ struct HarmonicEngine::Impl
     inline float shapeOversampled (BandState& b, ChannelState& c, int q, float x, float typeFade);
     inline float generateHarmonics (BandState& b, ChannelState& c, float delta, float typeFade, float qualityFadeValue);
 
-    // One channel of a band over a sub-block: filter, shaper, cleaning and
-    // composition, stage by stage (BandKernels.h).
-    inline void processBandChannel (BandState& b, ChannelState& c, const float* x,
-                                    const float* typeFades, const float* soloFades,
-                                    BandResults* results, int len);
+    // Busy channels of all bands as lanes over a sub-block (BandKernels.h):
+    // the equaliser step, the delta alignment and oversampled shaping.
+    inline void runEqualisers (LaneBlock& lanes, int len);
+    inline void generateLaneHarmonics (LaneBlock& lanes, int len);
 
     // Cleaning and measurement (HarmonicCleaning.cpp).
     void updateCleaningCoefficients (BandState& b, float fc);
-    // The cleaned harmonics of a channel over a sub-block; corr receives the
-    // correlation of the harmonics with the aligned EQ delta, per sample.
-    inline void cleanHarmonics (BandState& b, ChannelState& c, const float* delta, const float* h,
-                                const float* typeFades, float* harm, float* corr, int len);
+    // The cleaning chain of every lane; harm and corr per sample and lane.
+    inline void cleanHarmonics (LaneBlock& lanes, int len);
     inline void measureBandSample (BandState& b, const BandResults& r0, const BandResults& r1, float weight);
     // The five probes over a sub-block of probe inputs (channel sums).
     inline void runProbes (BandState& b, const float* fundamental, const float* harmonics, int len);
@@ -333,9 +332,8 @@ struct HarmonicEngine::Impl
     void decayIdleBand (BandState& b, int len);
 
     // Monitor buses and output (MonitorMix.cpp).
-    inline BandResults composeBandResults (const BandState& b, ChannelState& c, float delta, float region,
-                                    float harm, float corr, float typeFade,
-                                    float deEmphasis, float harmonicsGain, float soloFade);
+    // The four results of every lane and sample.
+    inline void composeBandResults (LaneBlock& lanes, int len);
     void updateListenGain (BandState& b);
     void writeMonitorOutput (const float* accL, const float* accR, float* left, float* right, int len);
 };

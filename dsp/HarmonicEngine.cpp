@@ -248,7 +248,7 @@ void HarmonicEngine::Impl::controlTick()
 
 void HarmonicEngine::Impl::processSubBlock (float* left, float* right, int len)
 {
-    float dryL[kControlInterval], dryR[kControlInterval];
+    float dryL[kControlInterval] {}, dryR[kControlInterval] {};
     float accL[kControlInterval], accR[kControlInterval];
 
     for (int i = 0; i < len; ++i)
@@ -281,13 +281,7 @@ void HarmonicEngine::Impl::processSubBlock (float* left, float* right, int len)
         for (int i = 0; i < len; ++i)
             soloBus[ch][i] = listenBus[ch][i] = harmonicsBus[ch][i] = 0.0f;
 
-    for (int i = 0; i < kBandCount; ++i)
-    {
-        if (bands[i].idle)
-            decayIdleBand (bands[i], len);
-        else
-            processBand (i, dryL, dryR, accL, accR, len);
-    }
+    processBands (dryL, dryR, accL, accR, len);
 
     for (int i = 0; i < len; ++i)
     {
