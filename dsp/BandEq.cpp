@@ -371,6 +371,11 @@ void HarmonicEngine::Impl::processBands (const float* dryL, const float* dryR, f
 
     // Results into the output and the buses, and the band measurements, band
     // by band in order (the order of the sums is that of the bands).
+    ProbeBlock probes;
+    int firstProbe[kBandCount] {};
+    bool fault[kBandCount] {};
+    float peak[kBandCount] {};
+
     for (int band = 0; band < kBandCount; ++band)
     {
         BandState& b = bands[band];
@@ -382,9 +387,12 @@ void HarmonicEngine::Impl::processBands (const float* dryL, const float* dryR, f
         const float weight = stereo ? 0.5f : 1.0f;
         const int l0 = firstLane[band];
         const int l1 = l0 + 1;
-        bool fault = false;
-        float peak = 0.0f;
-        float probeFundamental[kControlInterval], probeHarmonics[kControlInterval];
+        const int p0 = probes.count;
+        if (b.active)
+        {
+            firstProbe[band] = p0;
+            probes.count += kProbeCount;
+        }
 
         for (int i = 0; i < len; ++i)
         {
@@ -397,10 +405,10 @@ void HarmonicEngine::Impl::processBands (const float* dryL, const float* dryR, f
             // than the dry signal; the band is cleared after the sub-block.
             if (! resultsFinite (r0) || ! resultsFinite (r1))
             {
-                fault = true;
+                fault[band] = true;
                 r0 = r1 = BandResults {};
             }
-            peak = std::max (peak, std::max (resultsPeak (r0), resultsPeak (r1)));
+            peak[band] = std::max (peak[band], std::max (resultsPeak (r0), resultsPeak (r1)));
 
             const float fade = channelFades[band][i];
             r0 = scaled (r0, fade);
@@ -419,14 +427,77 @@ void HarmonicEngine::Impl::processBands (const float* dryL, const float* dryR, f
             }
 
             measureBandSample (b, r0, r1, weight);
-            probeFundamental[i] = r0.fundamental + r1.fundamental;
-            probeHarmonics[i] = r0.harmonics + r1.harmonics;
+
+            // Probe 1 follows the band's linear part, probes 2 to 5 its harmonics.
+            if (b.active)
+            {
+                const float fundamental = r0.fundamental + r1.fundamental;
+                const float harmonics = r0.harmonics + r1.harmonics;
+                probes.input[i][p0] = fundamental;
+                for (int n = 1; n < kProbeCount; ++n)
+                    probes.input[i][p0 + n] = harmonics;
+            }
         }
 
-        runProbes (b, probeFundamental, probeHarmonics, len);
+        if (b.active)
+        {
+            for (int n = 0; n < kProbeCount; ++n)
+            {
+                const HarmonicProbe& probe = b.probes[n];
+                const int l = p0 + n;
+                probes.a1[l] = probe.a1;
+                probes.a2[l] = probe.a2;
+                probes.a3[l] = probe.a3;
+                probes.state1[l] = probe.state1;
+                probes.state2[l] = probe.state2;
+                probes.power[l] = probe.power;
+                probes.enabled[l] = probe.enabled ? 1 : 0;
+            }
+        }
+        else
+        {
+            decayProbes (b, len);
+        }
+    }
+
+    if (probes.count > 0)
+    {
+        for (int l = probes.count; l < kMaxProbeLanes; ++l)
+        {
+            probes.a1[l] = probes.a2[l] = probes.a3[l] = 0.0f;
+            probes.state1[l] = probes.state2[l] = probes.power[l] = 0.0f;
+            probes.enabled[l] = 0;
+            for (int i = 0; i < kControlInterval; ++i)
+                probes.input[i][l] = 0.0f;
+        }
+        for (int l = 0; l < probes.count; ++l)
+            for (int i = len; i < kControlInterval; ++i)
+                probes.input[i][l] = 0.0f;
+
+        runProbes (probes, len);
+    }
+
+    for (int band = 0; band < kBandCount; ++band)
+    {
+        BandState& b = bands[band];
+        if (b.idle)
+            continue;
+
+        if (b.active)
+        {
+            for (int n = 0; n < kProbeCount; ++n)
+            {
+                HarmonicProbe& probe = b.probes[n];
+                const int l = firstProbe[band] + n;
+                probe.state1 = probes.state1[l];
+                probe.state2 = probes.state2[l];
+                probe.power = probes.power[l];
+            }
+        }
+
         finishBandMeters (b, len);
 
-        if (fault || peak > kBandResultLimit)
+        if (fault[band] || peak[band] > kBandResultLimit)
         {
             b.resetChannels();
             for (auto& probe : b.probes)

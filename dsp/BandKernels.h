@@ -30,6 +30,19 @@ inline float clampValue (float v, float lo, float hi) noexcept
     return v < lo ? lo : upper;
 }
 
+// The five probes of every active band as lanes (band-major, probe 1
+// first), padded to whole vectors.
+constexpr int kMaxProbeLanes = 28;
+
+struct ProbeBlock
+{
+    int count = 0;
+    float a1[kMaxProbeLanes], a2[kMaxProbeLanes], a3[kMaxProbeLanes];
+    float state1[kMaxProbeLanes], state2[kMaxProbeLanes], power[kMaxProbeLanes];
+    int enabled[kMaxProbeLanes];
+    float input[kControlInterval][kMaxProbeLanes];
+};
+
 // Lane constants, states and per-sample values of one sub-block. Lanes at
 // and above count are padding: zero input, zero states, results unused.
 struct LaneBlock
@@ -126,27 +139,41 @@ inline void HarmonicEngine::Impl::measureBandSample (BandState& b, const BandRes
     b.harmonicsEnvelope = (1.0f - k) * x + k * b.harmonicsEnvelope;
 }
 
-inline void HarmonicEngine::Impl::runProbes (BandState& b, const float* fundamental, const float* harmonics, int len)
+inline void HarmonicEngine::Impl::runProbes (ProbeBlock& probes, int len)
 {
     const float m = meterCoefficient;
-    if (b.active)
+
+    for (int i = 0; i < len; ++i)
     {
-        // Probe 1 follows the band's linear part, probes 2 to 5 its harmonics.
-        for (int i = 0; i < len; ++i)
-            b.probes[0].process (fundamental[i], m);
-        for (int n = 1; n < kProbeCount; ++n)
+        for (int l = 0; l < kMaxProbeLanes; ++l)
         {
-            HarmonicProbe& probe = b.probes[n];
-            for (int i = 0; i < len; ++i)
-                probe.process (harmonics[i], m);
+            // HarmonicProbe::process for every lane at once; a disabled probe
+            // only decays and keeps its states.
+            const float in = probes.input[i][l];
+            const float state1 = probes.state1[l];
+            const float state2 = probes.state2[l];
+            const float d = in - state2;
+            const float bp = probes.a1[l] * state1 + probes.a2[l] * d;
+            const float lp = state2 + probes.a2[l] * state1 + probes.a3[l] * d;
+            const float next1 = flushTiny (2.0f * bp - state1);
+            const float next2 = flushTiny (2.0f * lp - state2);
+            const bool finite = std::isfinite (next1) && std::isfinite (next2);
+            const bool enabled = probes.enabled[l] != 0;
+            const float running = (1.0f - m) * boundedSquare (0.1f * bp) + m * probes.power[l];
+            const float decayed = probes.power[l] * m;
+            probes.state1[l] = enabled ? (finite ? next1 : 0.0f) : state1;
+            probes.state2[l] = enabled ? (finite ? next2 : 0.0f) : state2;
+            probes.power[l] = enabled ? running : decayed;
         }
     }
-    else
-    {
-        for (auto& probe : b.probes)
-            for (int i = 0; i < len; ++i)
-                probe.power *= m;
-    }
+}
+
+inline void HarmonicEngine::Impl::decayProbes (BandState& b, int len)
+{
+    const float m = meterCoefficient;
+    for (auto& probe : b.probes)
+        for (int i = 0; i < len; ++i)
+            probe.power *= m;
 }
 
 inline void HarmonicEngine::Impl::runEqualisers (LaneBlock& lanes, int len)

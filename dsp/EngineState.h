@@ -228,6 +228,7 @@ struct BandResults
 };
 
 struct LaneBlock;
+struct ProbeBlock;
 
 struct HarmonicEngine::Impl
 {
@@ -326,8 +327,10 @@ struct HarmonicEngine::Impl
     // The cleaning chain of every lane; harm and corr per sample and lane.
     inline void cleanHarmonics (LaneBlock& lanes, int len);
     inline void measureBandSample (BandState& b, const BandResults& r0, const BandResults& r1, float weight);
-    // The five probes over a sub-block of probe inputs (channel sums).
-    inline void runProbes (BandState& b, const float* fundamental, const float* harmonics, int len);
+    // The probes of the active bands as lanes over a sub-block; the probes
+    // of a band that is not active only decay.
+    inline void runProbes (ProbeBlock& probes, int len);
+    inline void decayProbes (BandState& b, int len);
     void finishBandMeters (BandState& b, int len);
     void decayIdleBand (BandState& b, int len);
 
