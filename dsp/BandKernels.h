@@ -19,8 +19,6 @@
 namespace velmora::dsp
 {
 
-// Five bands of up to two channels, padded to whole vectors of four.
-constexpr int kMaxLanes = 12;
 
 // std::clamp by value: (v < lo) ? lo : (hi < v) ? hi : v, the same result,
 // written so that a lane loop compiles to compare-and-select.
@@ -168,6 +166,268 @@ inline void HarmonicEngine::Impl::runProbes (ProbeBlock& probes, int len)
     }
 }
 
+// The oversamplers of one quality for the active lanes, with their shapers:
+// every allpass section runs for all lanes at once. Each lane keeps its own
+// coefficients and states, gathered from and stored back to its channel.
+struct OversampledLanes
+{
+    static constexpr int kSections = AllpassChain::kMaxSections;
+
+    int count = 0;     // active lanes, padded up to a multiple of four in width
+    int width = 0;
+    int stages = 0;
+    int sections[Oversampler::kMaxStages][2][2] {}; // stage, up/down, even/odd path
+    float coefficient[Oversampler::kMaxStages][2][2][kSections][kMaxLanes];
+    float input[Oversampler::kMaxStages][2][2][kSections][kMaxLanes];
+    float output[Oversampler::kMaxStages][2][2][kSections][kMaxLanes];
+    float previous[kMaxLanes];
+    Shaper shaper[kMaxLanes];
+    Shaper previousShaper[kMaxLanes];
+    int lane[kMaxLanes];
+};
+
+// One allpass chain (AllpassChain::process) over the lanes, in place on x.
+inline void processAllpassLanes (const float (*coefficient)[kMaxLanes], float (*input)[kMaxLanes],
+                                 float (*output)[kMaxLanes], int sections, float* x, int width) noexcept
+{
+    for (int k = 0; k < sections; ++k)
+    {
+        for (int l = 0; l < width; ++l)
+        {
+            const float y = coefficient[k][l] * (x[l] - output[k][l]) + input[k][l];
+            input[k][l] = x[l];
+            output[k][l] = std::fabs (y) < 1.0e-20f ? 0.0f : y;
+            x[l] = y;
+        }
+    }
+}
+
+inline void HarmonicEngine::Impl::shapeOversampledLanes (OversampledLanes& os, const float (*x)[kMaxLanes],
+                                                        const float (*typeFades)[kMaxLanes], float (*out)[kMaxLanes], int len)
+{
+    constexpr int kUp = 0, kDown = 1, kEven = 0, kOdd = 1;
+    const int width = os.width;
+    const int factor = 1 << os.stages;
+
+    // All current shapers of one type and no crossfade: the shaper runs as
+    // a lane loop of that type; otherwise per lane as in shapeOversampled.
+    bool uniform = true;
+    for (int l = 0; l < os.count; ++l)
+        uniform = uniform && os.shaper[l].type == os.shaper[0].type
+                          && os.shaper[l].type != static_cast<int> (SaturationType::Digital);
+
+    for (int i = 0; i < len; ++i)
+    {
+        float samples[Oversampler::kMaxFactor][kMaxLanes];
+        for (int l = 0; l < width; ++l)
+            samples[0][l] = x[i][l];
+
+        // Upsample: the even path gives the sample on the input's instant,
+        // the odd path the one half a period later.
+        int n = 1;
+        for (int stage = 0; stage < os.stages; ++stage)
+        {
+            float current[Oversampler::kMaxFactor][kMaxLanes];
+            for (int k = 0; k < n; ++k)
+                for (int l = 0; l < width; ++l)
+                    current[k][l] = samples[k][l];
+            for (int k = 0; k < n; ++k)
+            {
+                float even[kMaxLanes], odd[kMaxLanes];
+                for (int l = 0; l < width; ++l)
+                    even[l] = odd[l] = current[k][l];
+                processAllpassLanes (os.coefficient[stage][kUp][kEven], os.input[stage][kUp][kEven],
+                                     os.output[stage][kUp][kEven], os.sections[stage][kUp][kEven], even, width);
+                processAllpassLanes (os.coefficient[stage][kUp][kOdd], os.input[stage][kUp][kOdd],
+                                     os.output[stage][kUp][kOdd], os.sections[stage][kUp][kOdd], odd, width);
+                for (int l = 0; l < width; ++l)
+                {
+                    samples[2 * k][l] = even[l];
+                    samples[2 * k + 1][l] = odd[l];
+                }
+            }
+            n *= 2;
+        }
+
+        // Shape every high-rate sample (Shaper::processStep, with the type
+        // crossfade of shapeOversampled).
+        bool fading = false;
+        for (int l = 0; l < os.count; ++l)
+            fading = fading || typeFades[i][l] < 1.0f;
+
+        if (uniform && ! fading)
+        {
+            shapeUniformLanes (os, samples, factor);
+        }
+        else
+        {
+            for (int l = 0; l < os.count; ++l)
+            {
+                const float typeFade = typeFades[i][l];
+                float previous = os.previous[l];
+                for (int j = 0; j < factor; ++j)
+                {
+                    const float v = samples[j][l];
+                    float result = os.shaper[l].processStep (v, previous);
+                    if (typeFade < 1.0f)
+                    {
+                        const float outgoing = os.previousShaper[l].processStep (v, previous);
+                        result = outgoing + (result - outgoing) * typeFade;
+                    }
+                    previous = v;
+                    samples[j][l] = result;
+                }
+                os.previous[l] = previous;
+            }
+        }
+
+        // Downsample: the earlier sample of each pair takes the odd
+        // (delayed) branch, which makes the pair sum the half-band low-pass.
+        n = factor;
+        for (int stage = os.stages - 1; stage >= 0; --stage)
+        {
+            n /= 2;
+            for (int j = 0; j < n; ++j)
+            {
+                float a[kMaxLanes], b[kMaxLanes];
+                for (int l = 0; l < width; ++l)
+                {
+                    a[l] = samples[2 * j][l];
+                    b[l] = samples[2 * j + 1][l];
+                }
+                processAllpassLanes (os.coefficient[stage][kDown][kOdd], os.input[stage][kDown][kOdd],
+                                     os.output[stage][kDown][kOdd], os.sections[stage][kDown][kOdd], a, width);
+                processAllpassLanes (os.coefficient[stage][kDown][kEven], os.input[stage][kDown][kEven],
+                                     os.output[stage][kDown][kEven], os.sections[stage][kDown][kEven], b, width);
+                for (int l = 0; l < width; ++l)
+                    samples[j][l] = 0.5f * (a[l] + b[l]);
+            }
+        }
+
+        for (int l = 0; l < width; ++l)
+            out[i][l] = samples[0][l];
+    }
+}
+
+template <int Type>
+inline void shapeLanesOfType (OversampledLanes& os, float (*samples)[kMaxLanes], int factor) noexcept
+{
+    for (int j = 0; j < factor; ++j)
+    {
+        for (int l = 0; l < os.width; ++l)
+        {
+            const Shaper& shaper = os.shaper[l];
+            Shaper s;
+            s.type = Type;
+            s.drive = shaper.drive;
+            s.invDrive = shaper.invDrive;
+            s.shapeA = shaper.shapeA;
+            s.shapeB = shaper.shapeB;
+            samples[j][l] = s.process (samples[j][l]);
+        }
+    }
+}
+
+inline void HarmonicEngine::Impl::shapeUniformLanes (OversampledLanes& os, float (*samples)[kMaxLanes], int factor)
+{
+    // Only the current shaper acts; the previous input is the last sample.
+    for (int l = 0; l < os.count; ++l)
+        os.previous[l] = samples[factor - 1][l];
+
+    switch (static_cast<SaturationType> (os.shaper[0].type))
+    {
+        case SaturationType::Tube:        shapeLanesOfType<0> (os, samples, factor); break;
+        case SaturationType::WarmTube:    shapeLanesOfType<1> (os, samples, factor); break;
+        case SaturationType::Solid:       shapeLanesOfType<2> (os, samples, factor); break;
+        case SaturationType::Tape:        shapeLanesOfType<3> (os, samples, factor); break;
+        case SaturationType::ClassB:      shapeLanesOfType<4> (os, samples, factor); break;
+        case SaturationType::Diode:       shapeLanesOfType<5> (os, samples, factor); break;
+        case SaturationType::Bit:         shapeLanesOfType<7> (os, samples, factor); break;
+        case SaturationType::Rectify:     shapeLanesOfType<8> (os, samples, factor); break;
+        case SaturationType::HalfRectify: shapeLanesOfType<9> (os, samples, factor); break;
+        default:                          shapeLanesOfType<10> (os, samples, factor); break;
+    }
+}
+
+inline void HarmonicEngine::Impl::loadOversampledLanes (OversampledLanes& os, const LaneBlock& lanes, int q)
+{
+    os.count = 0;
+    for (int l = 0; l < lanes.count; ++l)
+        if (bands[lanes.band[l]].active)
+            os.lane[os.count++] = l;
+    os.width = (os.count + 3) & ~3;
+    os.stages = 0;
+    if (os.count == 0)
+        return;
+
+    const Oversampler& first = bands[lanes.band[os.lane[0]]].channels[lanes.channel[os.lane[0]]].oversamplers[q];
+    os.stages = first.stageCount;
+    for (int stage = 0; stage < os.stages; ++stage)
+    {
+        const HalfBandStage* directions[2] = { &first.upStages[stage], &first.downStages[stage] };
+        for (int d = 0; d < 2; ++d)
+        {
+            os.sections[stage][d][0] = directions[d]->evenPath.count;
+            os.sections[stage][d][1] = directions[d]->oddPath.count;
+        }
+    }
+
+    for (int k = 0; k < os.width; ++k)
+    {
+        const bool real = k < os.count;
+        const int l = real ? os.lane[k] : os.lane[0];
+        const BandState& b = bands[lanes.band[l]];
+        const Oversampler& o = b.channels[lanes.channel[l]].oversamplers[q];
+        os.previous[k] = real ? b.channels[lanes.channel[l]].previousShaperInput[q] : 0.0f;
+        os.shaper[k] = b.shaper;
+        os.previousShaper[k] = b.previousShaper;
+        for (int stage = 0; stage < os.stages; ++stage)
+        {
+            const HalfBandStage* directions[2] = { &o.upStages[stage], &o.downStages[stage] };
+            for (int d = 0; d < 2; ++d)
+            {
+                const AllpassChain* paths[2] = { &directions[d]->evenPath, &directions[d]->oddPath };
+                for (int path = 0; path < 2; ++path)
+                {
+                    for (int sec = 0; sec < os.sections[stage][d][path]; ++sec)
+                    {
+                        os.coefficient[stage][d][path][sec][k] = paths[path]->coefficients[sec];
+                        os.input[stage][d][path][sec][k] = real ? paths[path]->previousInputs[sec] : 0.0f;
+                        os.output[stage][d][path][sec][k] = real ? paths[path]->previousOutputs[sec] : 0.0f;
+                    }
+                }
+            }
+        }
+    }
+}
+
+inline void HarmonicEngine::Impl::storeOversampledLanes (const OversampledLanes& os, const LaneBlock& lanes, int q)
+{
+    for (int k = 0; k < os.count; ++k)
+    {
+        const int l = os.lane[k];
+        ChannelState& c = bands[lanes.band[l]].channels[lanes.channel[l]];
+        Oversampler& o = c.oversamplers[q];
+        c.previousShaperInput[q] = os.previous[k];
+        for (int stage = 0; stage < os.stages; ++stage)
+        {
+            HalfBandStage* directions[2] = { &o.upStages[stage], &o.downStages[stage] };
+            for (int d = 0; d < 2; ++d)
+            {
+                AllpassChain* paths[2] = { &directions[d]->evenPath, &directions[d]->oddPath };
+                for (int path = 0; path < 2; ++path)
+                {
+                    for (int sec = 0; sec < os.sections[stage][d][path]; ++sec)
+                    {
+                        paths[path]->previousInputs[sec] = os.input[stage][d][path][sec][k];
+                        paths[path]->previousOutputs[sec] = os.output[stage][d][path][sec][k];
+                    }
+                }
+            }
+        }
+    }
+}
+
 inline void HarmonicEngine::Impl::decayProbes (BandState& b, int len)
 {
     const float m = meterCoefficient;
@@ -216,8 +476,7 @@ inline void HarmonicEngine::Impl::generateLaneHarmonics (LaneBlock& lanes, int l
 
     for (int l = 0; l < lanes.count; ++l)
     {
-        BandState& b = bands[lanes.band[l]];
-        ChannelState& c = b.channels[lanes.channel[l]];
+        ChannelState& c = bands[lanes.band[l]].channels[lanes.channel[l]];
 
         // The harmonics lag the delta by the oversampler's delay: the ring
         // gives the delta of the same instant. It is written for every
@@ -234,22 +493,72 @@ inline void HarmonicEngine::Impl::generateLaneHarmonics (LaneBlock& lanes, int l
             }
             lanes.aligned[i][l] = aligned;
         }
+    }
 
-        if (b.active)
+    for (int l = 0; l < kMaxLanes; ++l)
+        for (int i = 0; i < len; ++i)
+            lanes.h[i][l] = 0.0f;
+    for (int l = lanes.count; l < kMaxLanes; ++l)
+        for (int i = 0; i < len; ++i)
+            lanes.aligned[i][l] = 0.0f;
+
+    // The samples at the start of the sub-block during a quality fade run
+    // the outgoing quality's oversamplers as well.
+    int fading = 0;
+    while (fading < len && qualityFadeBuffer[fading] < 1.0f)
+        ++fading;
+
+    if (fading > 0 && previousQuality == quality)
+    {
+        for (int l = 0; l < lanes.count; ++l)
         {
+            BandState& b = bands[lanes.band[l]];
+            if (! b.active)
+                continue;
+            ChannelState& c = b.channels[lanes.channel[l]];
             for (int i = 0; i < len; ++i)
                 lanes.h[i][l] = generateHarmonics (b, c, lanes.delta[i][l], lanes.typeFade[i][l], qualityFadeBuffer[i]);
         }
-        else
+        return;
+    }
+
+    OversampledLanes os;
+    loadOversampledLanes (os, lanes, quality);
+    if (os.count == 0)
+        return;
+
+    float x[kControlInterval][kMaxLanes], typeFades[kControlInterval][kMaxLanes];
+    float incoming[kControlInterval][kMaxLanes];
+    for (int i = 0; i < len; ++i)
+    {
+        for (int k = 0; k < os.width; ++k)
         {
-            for (int i = 0; i < len; ++i)
-                lanes.h[i][l] = 0.0f;
+            const bool real = k < os.count;
+            x[i][k] = real ? lanes.delta[i][os.lane[k]] : 0.0f;
+            typeFades[i][k] = real ? lanes.typeFade[i][os.lane[k]] : 1.0f;
         }
     }
 
-    for (int l = lanes.count; l < kMaxLanes; ++l)
-        for (int i = 0; i < len; ++i)
-            lanes.h[i][l] = lanes.aligned[i][l] = 0.0f;
+    shapeOversampledLanes (os, x, typeFades, incoming, len);
+    storeOversampledLanes (os, lanes, quality);
+
+    if (fading > 0)
+    {
+        float outgoing[kControlInterval][kMaxLanes];
+        loadOversampledLanes (os, lanes, previousQuality);
+        shapeOversampledLanes (os, x, typeFades, outgoing, fading);
+        storeOversampledLanes (os, lanes, previousQuality);
+        for (int i = 0; i < fading; ++i)
+        {
+            const float qf = qualityFadeBuffer[i];
+            for (int k = 0; k < os.count; ++k)
+                incoming[i][k] = outgoing[i][k] + (incoming[i][k] - outgoing[i][k]) * qf;
+        }
+    }
+
+    for (int i = 0; i < len; ++i)
+        for (int k = 0; k < os.count; ++k)
+            lanes.h[i][os.lane[k]] = incoming[i][k];
 }
 
 inline void HarmonicEngine::Impl::cleanHarmonics (LaneBlock& lanes, int len)

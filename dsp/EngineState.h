@@ -19,6 +19,8 @@ namespace velmora::dsp
 
 constexpr int kQualityCount = 3;
 constexpr int kProbeCount = 5;
+// Five bands of up to two channels, padded to whole vectors of four.
+constexpr int kMaxLanes = 12;
 constexpr int kDeltaRingSize = 32; // power of two, well above the largest harmonics delay
 
 // Thresholds below which a smoother snaps to its target.
@@ -229,6 +231,7 @@ struct BandResults
 
 struct LaneBlock;
 struct ProbeBlock;
+struct OversampledLanes;
 
 struct HarmonicEngine::Impl
 {
@@ -321,6 +324,12 @@ struct HarmonicEngine::Impl
     // the equaliser step, the delta alignment and oversampled shaping.
     inline void runEqualisers (LaneBlock& lanes, int len);
     inline void generateLaneHarmonics (LaneBlock& lanes, int len);
+    // The oversamplers and shapers of the active lanes for one quality.
+    inline void loadOversampledLanes (OversampledLanes& os, const LaneBlock& lanes, int q);
+    inline void storeOversampledLanes (const OversampledLanes& os, const LaneBlock& lanes, int q);
+    inline void shapeOversampledLanes (OversampledLanes& os, const float (*x)[kMaxLanes],
+                                       const float (*typeFades)[kMaxLanes], float (*out)[kMaxLanes], int len);
+    inline void shapeUniformLanes (OversampledLanes& os, float (*samples)[kMaxLanes], int factor);
 
     // Cleaning and measurement (HarmonicCleaning.cpp).
     void updateCleaningCoefficients (BandState& b, float fc);
