@@ -296,9 +296,9 @@ void HarmonicEngine::Impl::processBands (const float* dryL, const float* dryR, f
 {
     LaneBlock lanes;
     int firstLane[kBandCount] {};
-    float soloFades[kBandCount][kControlInterval] {};
-    float listenFades[kBandCount][kControlInterval] {};
-    float channelFades[kBandCount][kControlInterval] {};
+    float soloFades[kBandCount][kControlInterval];
+    float listenFades[kBandCount][kControlInterval];
+    float channelFades[kBandCount][kControlInterval];
 
     for (int band = 0; band < kBandCount; ++band)
     {
