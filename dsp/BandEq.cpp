@@ -96,9 +96,34 @@ void HarmonicEngine::Impl::updateBandCoefficients (int band)
     updateCleaningCoefficients (b, fc);
 }
 
+namespace
+{
+bool settled (const Smoother& s) noexcept
+{
+    return s.current == s.target;
+}
+
+// An idle band with nothing pending: every step of its control update
+// would leave it exactly as it is (settled smoothers step onto their own
+// values, no switch is due, it stays idle and inactive).
+bool restingIdle (const BandState& b) noexcept
+{
+    return b.idle && b.coefficientsReady && ! b.active && ! b.boosting
+        && b.channelMode == b.targetChannelMode && b.channelFade >= 1.0f
+        && b.typeFade >= 1.0f && b.type == b.targetType
+        && b.type != static_cast<int> (SaturationType::Bit) && b.bitSmoother.target == 1.0f
+        && b.gainSmoother.target == 0.0f && ! b.solo && b.soloFade == 0.0f
+        && settled (b.freqSmoother) && settled (b.gainSmoother) && settled (b.qSmoother)
+        && settled (b.driveASmoother) && settled (b.driveBSmoother) && settled (b.toneSmoother)
+        && settled (b.lowSmoother) && settled (b.lowMixSmoother) && settled (b.bitSmoother);
+}
+} // namespace
+
 void HarmonicEngine::Impl::updateBandControls (int band)
 {
     BandState& b = bands[band];
+    if (restingIdle (b))
+        return;
 
     // A routing change is taken over once the band has faded out: its
     // filters are cleared and it fades in with the new routing.
