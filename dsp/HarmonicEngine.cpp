@@ -291,13 +291,19 @@ void HarmonicEngine::Impl::processSubBlock (float* left, float* right, int len)
 
     air.process (accL, accR, len);
 
+    // The new terms first (independent per sample), then the two recurrences.
     const float m = meterCoefficient;
+    const float share = (1.0f - m) * 0.5f;
+    float outputTerm[kControlInterval], harmonicsTerm[kControlInterval];
     for (int i = 0; i < len; ++i)
     {
-        totalOutputPower = m * totalOutputPower
-                         + (1.0f - m) * 0.5f * (boundedSquare (accL[i]) + boundedSquare (accR[i]));
-        totalHarmonicsPower = m * totalHarmonicsPower
-                            + (1.0f - m) * 0.5f * (boundedSquare (harmonicsBus[0][i]) + boundedSquare (harmonicsBus[1][i]));
+        outputTerm[i] = share * (boundedSquare (accL[i]) + boundedSquare (accR[i]));
+        harmonicsTerm[i] = share * (boundedSquare (harmonicsBus[0][i]) + boundedSquare (harmonicsBus[1][i]));
+    }
+    for (int i = 0; i < len; ++i)
+    {
+        totalOutputPower = m * totalOutputPower + outputTerm[i];
+        totalHarmonicsPower = m * totalHarmonicsPower + harmonicsTerm[i];
     }
     totalOutputPower = flushTiny (totalOutputPower);
     totalHarmonicsPower = flushTiny (totalHarmonicsPower);
