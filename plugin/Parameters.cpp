@@ -1,4 +1,5 @@
 #include "plugin/Parameters.h"
+#include "plugin/NumberText.h"
 
 #include <cmath>
 
@@ -122,11 +123,14 @@ float textToFrequency (const juce::String& text)
     const auto trimmed = text.trim();
     const auto number = trimmed.initialSectionContainingOnly ("0123456789+-.eE");
     const auto unit = trimmed.substring (number.length()).trim();
-    const double value = number.getDoubleValue();
+    double value = readDecimal (number);
 
     if (unit.startsWithIgnoreCase ("k"))
-        return (float) (value * 1000.0);
-    return (float) value;
+        value *= 1000.0;
+    // The parameter clamps to its range; only keep the narrowing defined.
+    if (! std::isfinite (value))
+        return value < 0.0 ? -1.0e9f : 1.0e9f; // NaN cannot come from readDecimal
+    return (float) juce::jlimit (-1.0e9, 1.0e9, value);
 }
 
 std::unique_ptr<juce::AudioParameterFloat> makeFloatParameter (const juce::String& parameterId,

@@ -1,10 +1,12 @@
 #include "plugin/PluginState.h"
 
 #include "plugin/BlockFrame.h"
+#include "plugin/NumberText.h"
 #include "plugin/Parameters.h"
 #include "plugin/UntrustedXml.h"
 
 #include <cmath>
+#include <limits>
 #include <cstring>
 #include <set>
 
@@ -66,7 +68,7 @@ namespace
             const auto text = value.toString().trim();
             if (text.containsOnly ("0123456789+-.eE") && text.containsAnyOf ("0123456789"))
             {
-                number = text.getDoubleValue();
+                number = velmora::readDecimal (text);
                 accepted = true;
             }
         }
@@ -300,9 +302,9 @@ void VelmoraProcessor::setStateInformation (const void* data, int sizeInBytes)
     {
         if (xml->hasAttribute (velmora::state::scaleAttribute))
         {
-            const float scale = (float) xml->getDoubleAttribute (velmora::state::scaleAttribute);
-            if (std::isfinite (scale) && scale > 0.0f)
-                uiScale.store (scale);
+            const double scale = velmora::readDecimal (xml->getStringAttribute (velmora::state::scaleAttribute));
+            if (std::isfinite (scale) && scale > 0.0 && scale <= (double) std::numeric_limits<float>::max())
+                uiScale.store ((float) scale);
         }
 
         for (auto* child : xml->getChildIterator())

@@ -44,10 +44,20 @@ namespace
             ++i;
 
         const size_t firstDigit = i;
-        while (i < length && (hex ? isHexDigit (text[i]) : isDigit (text[i])) && i - firstDigit < 8)
+        long code = 0;
+        while (i < length && (hex ? isHexDigit (text[i]) : isDigit (text[i])))
+        {
+            if (i - firstDigit >= 8)
+                return 0;
+            const char c = text[i];
+            const int digit = isDigit (c) ? c - '0' : (c >= 'a' ? c - 'a' + 10 : c - 'A' + 10);
+            code = code * (hex ? 16 : 10) + digit;
             ++i;
+        }
 
-        if (i == firstDigit || i >= length || text[i] != ';')
+        // A Unicode scalar value: not 0, not a surrogate, not above U+10FFFF.
+        if (i == firstDigit || i >= length || text[i] != ';'
+            || code == 0 || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff))
             return 0;
         return i + 1 - at;
     }

@@ -22,7 +22,8 @@ constexpr int kMaxElementDepth = 64;
 // declaration, and only before the root element; no other processing
 // instruction, no DOCTYPE or entity declaration; no '<' inside a tag; every
 // '&' starts one of the five predefined entities or a complete decimal or
-// hexadecimal character reference; elements nest no deeper than maxDepth.
+// hexadecimal character reference to a Unicode scalar value; elements nest no
+// deeper than maxDepth.
 // Comments and CDATA sections are skipped.
 bool isSafeXmlText (const char* text, size_t length, int maxDepth = kMaxElementDepth);
 

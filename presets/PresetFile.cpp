@@ -1,6 +1,8 @@
 #include "presets/PresetFile.h"
 
+#include "plugin/NumberText.h"
 #include "plugin/Parameters.h"
+#include "plugin/UntrustedXml.h"
 
 #include <cfloat>
 #include <cmath>
@@ -27,155 +29,6 @@ namespace
     bool isControlCharacter (juce::juce_wchar c) noexcept
     {
         return c < 0x20 || (c >= 0x7f && c <= 0x9f);
-    }
-
-    // The parser descends one level at most per '<' it consumes, so the count
-    // of '<' bounds its recursion depth (and the stack it needs).
-    int countAngleBrackets (const juce::String& text)
-    {
-        int count = 0;
-
-        for (auto p = text.getCharPointer(); ! p.isEmpty();)
-            if (p.getAndAdvance() == '<')
-                ++count;
-
-        return count;
-    }
-
-    // True when the text holds no processing instruction other than a leading
-    // XML declaration. The framework's parser loops forever on a processing
-    // instruction followed by text inside an element, and a preset file never
-    // needs one.
-    bool hasOnlyLeadingDeclaration (const juce::String& text)
-    {
-        auto rest = text.getCharPointer();
-        rest.incrementToEndOfWhitespace();
-
-        if (juce::CharacterFunctions::compareUpTo (rest, juce::CharPointer_ASCII ("<?"), 2) == 0)
-        {
-            const auto end = rest.indexOf (juce::CharPointer_ASCII ("?>"));
-
-            if (end < 0)
-                return false;
-
-            rest += end + 2;
-        }
-
-        return rest.indexOf (juce::CharPointer_ASCII ("<?")) < 0;
-    }
-
-    // True when every '&' starts one of the five predefined entities or a
-    // complete numeric character reference naming a Unicode scalar value.
-    // Without a DOCTYPE nothing else is well-formed, and the framework's parser
-    // misbehaves on the rest: an unknown "&name;" is parsed again as markup, and
-    // a hexadecimal reference left open at the end makes it read past the text.
-    bool hasOnlyWellFormedReferences (const juce::String& text)
-    {
-        static const char* const predefined[] = { "amp;", "lt;", "gt;", "quot;", "apos;" };
-        auto p = text.getCharPointer();
-
-        for (;;)
-        {
-            const auto at = p.indexOf ((juce::juce_wchar) '&');
-
-            if (at < 0)
-                return true;
-
-            p += at + 1;
-
-            if (*p != '#')
-            {
-                bool known = false;
-
-                for (auto* name : predefined)
-                {
-                    const auto length = (int) std::strlen (name);
-
-                    if (juce::CharacterFunctions::compareUpTo (p, juce::CharPointer_ASCII (name), length) == 0)
-                    {
-                        p += length;
-                        known = true;
-                        break;
-                    }
-                }
-
-                if (! known)
-                    return false;
-
-                continue;
-            }
-
-            ++p;
-            const bool hex = (*p == 'x' || *p == 'X');
-
-            if (hex)
-                ++p;
-
-            juce::int64 code = 0;
-            int digits = 0;
-
-            for (;; ++p)
-            {
-                const auto c = *p;
-                const int digit = hex ? juce::CharacterFunctions::getHexDigitValue (c)
-                                      : (c >= '0' && c <= '9' ? (int) (c - '0') : -1);
-
-                if (digit < 0 || ++digits > 8)
-                    break;
-
-                code = code * (hex ? 16 : 10) + digit;
-            }
-
-            if (*p != ';' || digits == 0 || digits > 8 || code == 0 || code > 0x10ffff
-                || (code >= 0xd800 && code <= 0xdfff))
-                return false;
-
-            ++p;
-        }
-    }
-
-    // The framework's number reading keeps the exponent in an int that a long
-    // exponent overflows. Such a number is far outside the float range either
-    // way: returns true and +infinity or 0 for it, false for every other text.
-    bool readsAsHugeExponent (const juce::String& text, double& result)
-    {
-        auto t = text.getCharPointer();
-        t.incrementToEndOfWhitespace();
-
-        if (*t == '+' || *t == '-')
-            ++t;
-
-        bool anyDigit = false;
-
-        for (; t.isDigit(); ++t)
-            anyDigit = true;
-
-        if (*t == '.')
-            for (++t; t.isDigit(); ++t)
-                anyDigit = true;
-
-        if (! anyDigit || (*t != 'e' && *t != 'E'))
-            return false;
-
-        ++t;
-        const bool negative = (*t == '-');
-
-        if (*t == '+' || *t == '-')
-            ++t;
-
-        while (*t == '0')
-            ++t;
-
-        int significantDigits = 0;
-
-        for (; t.isDigit(); ++t)
-            ++significantDigits;
-
-        if (significantDigits <= 6)
-            return false;
-
-        result = negative ? 0.0 : std::numeric_limits<double>::infinity();
-        return true;
     }
 
    #if ! JUCE_WINDOWS
@@ -484,21 +337,9 @@ std::unique_ptr<PresetFile> PresetFile::parse (const void* data, size_t numBytes
         text = juce::String (juce::CharPointer_UTF8 (begin), juce::CharPointer_UTF8 (begin + length));
     }
 
-    // No document type: entity definitions could expand without bound, and a
-    // preset never needs one.
-    if (text.containsIgnoreCase ("<!DOCTYPE"))
-        return nullptr;
-
-    if (! hasOnlyLeadingDeclaration (text) || ! hasOnlyWellFormedReferences (text))
-        return nullptr;
-
-    // The parser descends recursively; a deeply nested file would exhaust the
-    // stack.
-    if (countAngleBrackets (text) > maxAngleBrackets)
-        return nullptr;
-
-    juce::XmlDocument parser (text);
-    auto root = parser.getDocumentElement();
+    // The parser recurses per element level and mishandles some constructs a
+    // preset never needs: the text must pass the guards of parseUntrustedXml.
+    auto root = velmora::xml::parseUntrustedXml (text.toRawUTF8(), text.getNumBytesAsUTF8());
 
     if (root == nullptr || ! root->getTagName().equalsIgnoreCase ("VelmoraPreset"))
         return nullptr;
@@ -525,10 +366,7 @@ bool PresetFile::getValue (const juce::String& paramId, float& value) const
             continue;
 
         const auto text = child->getStringAttribute ("value");
-        double number = 0.0;
-
-        if (! readsAsHugeExponent (text, number))
-            number = text.getDoubleValue();
+        const double number = readDecimal (text);
 
         // Beyond the float range the conversion would be undefined; such a
         // value is treated like a non-finite one.

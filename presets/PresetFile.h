@@ -20,10 +20,6 @@ public:
     // A preset file larger than this is not read.
     static constexpr juce::int64 maxFileBytes = 1024 * 1024;
 
-    // Most '<' characters a readable file may hold. Each can open one level of
-    // the XML parser's recursion; a saved preset holds about 45.
-    static constexpr int maxAngleBrackets = 1024;
-
     // The typed name as it may appear in a file name: trimmed, control
     // characters and the characters file names may not hold removed, cut to
     // 128 characters (and to what the file system accepts once the extension is
@@ -53,9 +49,10 @@ public:
 
     // Reads and parses a preset file that passes isReadableInFolder. Null when
     // the file cannot be read, is too large, is not well-formed UTF-8/UTF-16 XML,
-    // carries a DOCTYPE, a processing instruction after the XML declaration, an
-    // '&' that starts no predefined entity or complete character reference,
-    // holds more than maxAngleBrackets '<', has another root or no "PARAMS".
+    // is refused by the guards of velmora::xml::parseUntrustedXml (a DOCTYPE, a
+    // processing instruction after the XML declaration, an '&' that starts no
+    // predefined entity or complete character reference, nesting deeper than 64
+    // levels), or has another root or no "PARAMS".
     static std::unique_ptr<PresetFile> read (const juce::File& file, const juce::File& folder);
 
     // The same checks on bytes already in memory.

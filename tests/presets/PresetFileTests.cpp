@@ -106,9 +106,10 @@ TEST (PresetFileReader, AcceptsOnlyWellFormedPresetDocuments)
         { "nesting far beyond any preset", text (deeplyNested (100000)), false },
         { "nesting behind quoted close tags",
           text (presetText (juce::String::repeatedString ("<a b=\"</</</</\">", 20000))), false },
-        // The frame holds five '<': declaration, root, PARAMS and two end tags.
-        { "markup count at the limit", text (presetText (juce::String::repeatedString ("<x/>", PresetFile::maxAngleBrackets - 5))), true },
-        { "markup count over the limit", text (presetText (juce::String::repeatedString ("<x/>", PresetFile::maxAngleBrackets - 4))), false },
+        // Root and PARAMS take two of the parser's 64 accepted levels.
+        { "nesting at the limit", text (deeplyNested (62)), true },
+        { "nesting one level over the limit", text (deeplyNested (63)), false },
+        { "many elements side by side", text (presetText (juce::String::repeatedString ("<x/>", 5000))), true },
         { "just under the size limit", text (paddedToSize (PresetFile::maxFileBytes)), true },
         { "over the size limit", text (paddedToSize (PresetFile::maxFileBytes + 1)), false },
     };
