@@ -319,7 +319,8 @@ void clearLane (LaneBlock& lanes, int l) noexcept
 
 void HarmonicEngine::Impl::processBands (const float* dryL, const float* dryR, float* outL, float* outR, int len)
 {
-    LaneBlock lanes;
+    LaneBlock& lanes = laneBlock;
+    lanes.count = 0;
     int firstLane[kBandCount] {};
     float soloFades[kBandCount][kControlInterval];
     float listenFades[kBandCount][kControlInterval];
@@ -396,7 +397,8 @@ void HarmonicEngine::Impl::processBands (const float* dryL, const float* dryR, f
 
     // Results into the output and the buses, and the band measurements, band
     // by band in order (the order of the sums is that of the bands).
-    ProbeBlock probes;
+    ProbeBlock& probes = probeBlock;
+    probes.count = 0;
     int firstProbe[kBandCount] {};
     bool fault[kBandCount] {};
     float peak[kBandCount] {};

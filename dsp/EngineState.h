@@ -8,6 +8,7 @@
 #include "dsp/AirSection.h"
 #include "dsp/HarmonicCleaning.h"
 #include "dsp/HarmonicEngine.h"
+#include "dsp/LaneBlocks.h"
 #include "dsp/Oversampler.h"
 #include "dsp/Shaper.h"
 
@@ -19,8 +20,6 @@ namespace velmora::dsp
 
 constexpr int kQualityCount = 3;
 constexpr int kProbeCount = 5;
-// Five bands of up to two channels, padded to whole vectors of four.
-constexpr int kMaxLanes = 12;
 constexpr int kDeltaRingSize = 32; // power of two, well above the largest harmonics delay
 
 // Thresholds below which a smoother snaps to its target.
@@ -229,10 +228,6 @@ struct BandResults
     float solo = 0.0f;
 };
 
-struct LaneBlock;
-struct ProbeBlock;
-struct OversampledLanes;
-
 struct HarmonicEngine::Impl
 {
     BandState bands[kBandCount];
@@ -294,6 +289,11 @@ struct HarmonicEngine::Impl
     float soloBus[2][kControlInterval] {};
     float listenBus[2][kControlInterval] {};
     float harmonicsBus[2][kControlInterval] {};
+
+    // Scratch of the band loop (LaneBlocks.h), refilled every sub-block.
+    LaneBlock laneBlock;
+    ProbeBlock probeBlock;
+    OversampledLanes oversampledLanes;
 
     Impl();
 
