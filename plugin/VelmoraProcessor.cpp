@@ -13,6 +13,7 @@ VelmoraProcessor::VelmoraProcessor()
 {
     impl = std::make_unique<Impl> (*this, apvts);
     presetManager = std::make_unique<velmora::PresetManager> (apvts, &stateLock);
+    presetManager->beforeChange = [this] { applyPendingState(); };
 }
 
 VelmoraProcessor::~VelmoraProcessor()

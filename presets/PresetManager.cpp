@@ -81,6 +81,8 @@ int PresetManager::findPresetIndex (int hint, const juce::String& name) const
 
 void PresetManager::loadPreset (int index)
 {
+    settlePendingChanges();
+
     if (index < 0 || index >= (int) presets.size())
         return;
 
@@ -128,6 +130,8 @@ void PresetManager::loadPreset (int index)
 
 void PresetManager::loadInit()
 {
+    settlePendingChanges();
+
     applyValues (apvts, [] (const juce::String&, float&) { return false; });
     currentIndex = -1;
     setPresetName (initName);
@@ -138,6 +142,8 @@ void PresetManager::loadInit()
 
 void PresetManager::loadPrevious()
 {
+    settlePendingChanges();
+
     const auto count = (int) presets.size();
 
     if (count == 0)
@@ -149,6 +155,8 @@ void PresetManager::loadPrevious()
 
 void PresetManager::loadNext()
 {
+    settlePendingChanges();
+
     const auto count = (int) presets.size();
 
     if (count == 0)
@@ -160,6 +168,8 @@ void PresetManager::loadNext()
 
 bool PresetManager::saveUserPreset (const juce::String& name)
 {
+    settlePendingChanges();
+
     const auto legalName = PresetFile::makeLegalName (name);
 
     if (legalName.isEmpty())
@@ -270,6 +280,12 @@ bool PresetManager::showUserPresetFolder()
    #else
     return folder.startAsProcess();
    #endif
+}
+
+void PresetManager::settlePendingChanges()
+{
+    if (beforeChange)
+        beforeChange();
 }
 
 void PresetManager::setPresetName (const juce::String& name)

@@ -70,6 +70,12 @@ public:
 
     std::function<void()> onChange;
 
+    // Called on the message thread before every load, step and save, so that
+    // the owner can first apply a state the host restored on another thread
+    // and whose tree is still waiting for the message thread; otherwise that
+    // deferred tree would later undo the preset.
+    std::function<void()> beforeChange;
+
 private:
     juce::AudioProcessorValueTreeState& apvts;
     std::vector<Preset> presets;
@@ -79,6 +85,7 @@ private:
     juce::File userFolderOverride;
 
     void setPresetName (const juce::String& name);
+    void settlePendingChanges();
 
     static void applyValues (juce::AudioProcessorValueTreeState& apvts, const ValueGetter& getter);
     static std::vector<juce::RangedAudioParameter*> collectParameters (juce::AudioProcessorValueTreeState& apvts);

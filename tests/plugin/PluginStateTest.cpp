@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "plugin/Parameters.h"
 #include "plugin/PluginState.h"
+#include "presets/PresetManager.h"
 #include "plugin/VelmoraProcessor.h"
 #include "ProcessorTestSupport.h"
 
@@ -393,6 +396,35 @@ TEST_F (PluginStateTest, SlotSwitchBeforeTheDeferredUpdateIsNotReverted)
     EXPECT_EQ (plainValue (processor, "b1_gain"), 0.0f);
     EXPECT_EQ ((double) processor.slots[1].getChildWithProperty ("id", "b1_gain").getProperty ("value"), -9.0);
     EXPECT_EQ (processor.slots[1].getProperty ("preset_name").toString(), "Host");
+}
+
+TEST_F (PluginStateTest, PresetLoadBeforeTheDeferredUpdateIsNotReverted)
+{
+    auto& presets = *processor.presetManager;
+    const auto block = binaryFromXml (stateXml (paramsXml ("<PARAM id=\"mix\" value=\"7\"/>"), " preset=\"Host\""));
+
+    struct Step { const char* what; std::function<void()> change; };
+    const Step steps[] = {
+        { "load", [&] { presets.loadPreset (0); } },
+        { "next", [&] { presets.loadNext(); } },
+        { "init", [&] { presets.loadInit(); } },
+    };
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE (step.what);
+        std::thread host ([&] { loadState (processor, block); });
+        host.join();
+        EXPECT_EQ (plainValue (processor, "mix"), 7.0f);
+
+        step.change();
+        const auto name = processor.apvts.state.getProperty ("preset_name").toString();
+        const auto mix = plainValue (processor, "mix");
+        EXPECT_NE (name, "Host");
+
+        runMessageLoop(); // the deferred update must not bring the host state back
+        EXPECT_EQ (processor.apvts.state.getProperty ("preset_name").toString(), name);
+        EXPECT_EQ (plainValue (processor, "mix"), mix);
+    }
 }
 
 TEST_F (PluginStateTest, SaveOnOneThreadWhileAnotherRestoresAndTheMessageThreadSwitches)
