@@ -1,79 +1,23 @@
-// Counts heap allocations made by the calling thread while a counter is
-// armed, by replacing the global allocation functions of this test program.
-// Unarmed threads, and every other test, allocate as usual.
+// The audio thread's calls allocate, free and lock nothing: checked with the
+// real-time trap, which counts those calls on the thread that arms it.
 
 #include <gtest/gtest.h>
 
 #include "plugin/VelmoraProcessor.h"
 #include "ProcessorTestSupport.h"
+#include "tests/robustness/RealtimeTrap.h"
 
-#include <cstdlib>
-#include <new>
-
-namespace
-{
-    thread_local bool armed = false;
-    thread_local long allocations = 0;
-
-    void* allocate (std::size_t size)
-    {
-        if (armed)
-            ++allocations;
-        if (void* p = std::malloc (size == 0 ? 1 : size))
-            return p;
-        throw std::bad_alloc();
-    }
-
-    void* allocateAligned (std::size_t size, std::align_val_t alignment)
-    {
-        if (armed)
-            ++allocations;
-        const auto a = static_cast<std::size_t> (alignment);
-        const std::size_t rounded = ((size == 0 ? 1 : size) + a - 1) / a * a;
-        if (void* p = std::aligned_alloc (a, rounded))
-            return p;
-        throw std::bad_alloc();
-    }
-
-    struct AllocationCounter
-    {
-        AllocationCounter() { allocations = 0; armed = true; }
-        ~AllocationCounter() { armed = false; }
-        long count() const { return allocations; }
-    };
-}
-
-void* operator new (std::size_t size) { return allocate (size); }
-void* operator new[] (std::size_t size) { return allocate (size); }
-void* operator new (std::size_t size, const std::nothrow_t&) noexcept
-{
-    try { return allocate (size); } catch (...) { return nullptr; }
-}
-void* operator new[] (std::size_t size, const std::nothrow_t&) noexcept
-{
-    try { return allocate (size); } catch (...) { return nullptr; }
-}
-void* operator new (std::size_t size, std::align_val_t a) { return allocateAligned (size, a); }
-void* operator new[] (std::size_t size, std::align_val_t a) { return allocateAligned (size, a); }
-void operator delete (void* p) noexcept { std::free (p); }
-void operator delete[] (void* p) noexcept { std::free (p); }
-void operator delete (void* p, std::size_t) noexcept { std::free (p); }
-void operator delete[] (void* p, std::size_t) noexcept { std::free (p); }
-void operator delete (void* p, std::align_val_t) noexcept { std::free (p); }
-void operator delete[] (void* p, std::align_val_t) noexcept { std::free (p); }
-void operator delete (void* p, std::size_t, std::align_val_t) noexcept { std::free (p); }
-void operator delete[] (void* p, std::size_t, std::align_val_t) noexcept { std::free (p); }
-
+using velmora::robustness::ScopedRealtimeTrap;
 using namespace velmora::test;
 
 TEST (AudioThreadAllocations, CounterSeesAnAllocation)
 {
     // Guards the guard: an armed counter must notice a plain new.
-    long seen = 0;
+    int seen = 0;
     {
-        AllocationCounter counter;
+        ScopedRealtimeTrap trap;
         auto* p = new int (3);
-        seen = counter.count();
+        seen = trap.counts().allocations;
         delete p;
     }
     EXPECT_EQ (seen, 1);
@@ -103,9 +47,9 @@ TEST (AudioThreadAllocations, ProcessingAndBypassAllocateNothing)
         for (int k = 0; k < 3; ++k)
             views[k].setDataToReferTo (buffer.getArrayOfWritePointers(), c.channels, k * c.blockSize, c.blockSize);
 
-        long count = 0;
+        velmora::robustness::RealtimeCounts counts;
         {
-            AllocationCounter counter;
+            ScopedRealtimeTrap trap;
             for (auto& view : views)
             {
                 if (c.bypassed)
@@ -113,8 +57,10 @@ TEST (AudioThreadAllocations, ProcessingAndBypassAllocateNothing)
                 else
                     processor.processBlock (view, midi);
             }
-            count = counter.count();
+            counts = trap.counts();
         }
-        EXPECT_EQ (count, 0);
+        EXPECT_EQ (counts.allocations, 0);
+        EXPECT_EQ (counts.deallocations, 0);
+        EXPECT_EQ (counts.locks, 0);
     }
 }
