@@ -375,8 +375,11 @@ inline void HarmonicEngine::Impl::runEqualisers (LaneBlock& lanes, int len)
             const float d = x - ic2;
             const float bp = lanes.eqA1[l] * ic1 + lanes.eqA2[l] * d;
             const float lp = ic2 + lanes.eqA2[l] * ic1 + lanes.eqA3[l] * d;
-            lanes.eqState0[l] = flushTiny (2.0f * bp - ic1);
-            lanes.eqState1[l] = flushTiny (2.0f * lp - ic2);
+            float next1 = 2.0f * bp - ic1;
+            float next2 = 2.0f * lp - ic2;
+            flushTinyPair (next1, next2);
+            lanes.eqState0[l] = next1;
+            lanes.eqState1[l] = next2;
 
             lanes.delta[i][l] = lanes.eqM0[l] * x + lanes.eqM1[l] * bp + lanes.eqM2[l] * lp;
             const float shelfHigh = x - lanes.regionScale[l] * bp - lp;
@@ -523,8 +526,11 @@ inline void HarmonicEngine::Impl::cleanHarmonics (LaneBlock& lanes, int len)
                 const float d = y - s1;
                 const float bp = a1 * s0 + a2 * d;
                 const float lp = s1 + a2 * s0 + a3 * d;
-                lanes.highPass00[l] = flushTiny (2.0f * bp - s0);
-                lanes.highPass01[l] = flushTiny (2.0f * lp - s1);
+                float next0 = 2.0f * bp - s0;
+                float next1 = 2.0f * lp - s1;
+                flushTinyPair (next0, next1);
+                lanes.highPass00[l] = next0;
+                lanes.highPass01[l] = next1;
                 hp = y - hpK * bp - lp;
             }
             {
@@ -532,8 +538,11 @@ inline void HarmonicEngine::Impl::cleanHarmonics (LaneBlock& lanes, int len)
                 const float d = hp - s1;
                 const float bp = a1 * s0 + a2 * d;
                 const float lp = s1 + a2 * s0 + a3 * d;
-                lanes.highPass10[l] = flushTiny (2.0f * bp - s0);
-                lanes.highPass11[l] = flushTiny (2.0f * lp - s1);
+                float next0 = 2.0f * bp - s0;
+                float next1 = 2.0f * lp - s1;
+                flushTinyPair (next0, next1);
+                lanes.highPass10[l] = next0;
+                lanes.highPass11[l] = next1;
                 hp = hp - hpK * bp - lp;
             }
 

@@ -18,22 +18,21 @@ namespace velmora::dsp
 constexpr float kPowerSumLimit = 1.0e12f;
 constexpr float kCorrelationInputLimit = 1.0e6f;
 
+
 // The two integrator states of one state-variable filter are flushed
-// together: both become 0 once both are below 1e-20. Flushing one alone while
-// the other still carries signal would cut the filter's resonant coupling and
-// leave the low-pass state to creep out over seconds instead of ringing down
-// in milliseconds. A single state below 1e-30 is cleared on its own, so no
-// denormal can arise.
+// together: both become 0 once both are below 1e-20. Flushing
+// one alone while the other still carries signal would cut the filter's
+// resonant coupling and leave its low-pass state to creep out over seconds
+// instead of ringing down in milliseconds. A single state below 1e-30 is
+// cleared on its own, so no denormal arises. Written with fabs so that it
+// compiles to masks; NaN passes unchanged.
 inline void flushTinyPair (float& s1, float& s2) noexcept
 {
-    if (s1 < 1.0e-20f && s1 > -1.0e-20f && s2 < 1.0e-20f && s2 > -1.0e-20f)
-    {
-        s1 = 0.0f;
-        s2 = 0.0f;
-        return;
-    }
-    if (s1 < 1.0e-30f && s1 > -1.0e-30f) s1 = 0.0f;
-    if (s2 < 1.0e-30f && s2 > -1.0e-30f) s2 = 0.0f;
+    const float m1 = std::fabs (s1);
+    const float m2 = std::fabs (s2);
+    const bool bothTiny = m1 < 1.0e-20f && m2 < 1.0e-20f;
+    s1 = (bothTiny || m1 < 1.0e-30f) ? 0.0f : s1;
+    s2 = (bothTiny || m2 < 1.0e-30f) ? 0.0f : s2;
 }
 
 inline float boundedSquare (float v) noexcept;
