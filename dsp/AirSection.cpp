@@ -1,4 +1,5 @@
 #include "dsp/AirSection.h"
+#include "dsp/LaneVector.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,7 +14,7 @@ constexpr float kTwoPi = 6.2831855f;
 
 inline float flushDenormal (float v)
 {
-    return std::abs (v) < 1.0e-20f ? 0.0f : v;
+    return airFlushDenormal (v);
 }
 
 inline bool isFiniteSample (float v)
@@ -67,23 +68,23 @@ void Svf::reset()
     s2 = 0.0f;
 }
 
-Svf::Output Svf::tick (float x)
-{
-    const float d = x - s2;
-    const float bp = a1 * s1 + a2 * d;
-    const float lp = s2 + a2 * s1 + a3 * d;
-    s1 = flushDenormal (2.0f * bp - s1);
-    s2 = flushDenormal (2.0f * lp - s2);
-    return { lp, bp, x - k * bp - lp };
-}
-
 //==============================================================================
-void ShelfCoefs::setHighShelf (float fs, float f, float q, float db)
+float ShelfCoefs::warpFor (float fs, float f)
 {
     const float fc = std::clamp (f, 10.0f, 0.45f * fs);
+    return std::tan (kPi * fc / fs);
+}
+
+void ShelfCoefs::setHighShelf (float fs, float f, float q, float db)
+{
+    setHighShelfWarped (warpFor (fs, f), q, db);
+}
+
+void ShelfCoefs::setHighShelfWarped (float warp, float q, float db)
+{
     const float A = std::pow (10.0f, 0.025f * db); // square root of the linear gain
     const float k = 1.0f / std::max (q, 0.1f);
-    const float g = std::tan (kPi * fc / fs) * std::sqrt (A);
+    const float g = warp * std::sqrt (A);
     a1 = 1.0f / (1.0f + g * (g + k));
     a2 = g * a1;
     a3 = g * a2;
@@ -154,6 +155,128 @@ float Exciter::process (float x, float drive, float bias, float rise, float fall
 }
 
 //==============================================================================
+void ExciterBank::setup (float fs, const ExciterSplit& mid, const ExciterSplit& high)
+{
+    const ExciterSplit* splits[kLanes] = { &mid, &high, &mid, &high };
+    for (int lane = 0; lane < kLanes; ++lane)
+    {
+        Exciter e;
+        e.setup (fs, *splits[lane]);
+        for (int f = 0; f < kFilters; ++f)
+        {
+            a1[f][lane] = e.filters[f].a1;
+            a2[f][lane] = e.filters[f].a2;
+            a3[f][lane] = e.filters[f].a3;
+            k[f][lane] = e.filters[f].k;
+        }
+        thirdShare[lane] = e.thirdShare;
+    }
+}
+
+void ExciterBank::reset()
+{
+    for (int f = 0; f < kFilters; ++f)
+        for (int lane = 0; lane < kLanes; ++lane)
+            s1[f][lane] = s2[f][lane] = 0.0f;
+    for (float& e : envelope)
+        e = 0.0f;
+}
+
+namespace
+{
+using Lanes = LaneVec4;
+
+inline Lanes flushLanes (Lanes v)
+{
+    return laneSelect<Lanes> (laneAbs (v) < 1.0e-20f, laneSplat<Lanes> (0.0f), v);
+}
+
+// Svf::tick for four lanes; the states live in registers.
+struct SvfLanes
+{
+    Lanes a1, a2, a3, k, s1, s2;
+
+    void load (const ExciterBank& bank, int f)
+    {
+        a1 = laneLoad<Lanes> (bank.a1[f]);
+        a2 = laneLoad<Lanes> (bank.a2[f]);
+        a3 = laneLoad<Lanes> (bank.a3[f]);
+        k = laneLoad<Lanes> (bank.k[f]);
+        s1 = laneLoad<Lanes> (bank.s1[f]);
+        s2 = laneLoad<Lanes> (bank.s2[f]);
+    }
+
+    void store (ExciterBank& bank, int f) const
+    {
+        laneStore (bank.s1[f], s1);
+        laneStore (bank.s2[f], s2);
+    }
+
+    // Low-pass and band-pass; the high-pass is x - k bp - lp.
+    void tick (Lanes x, Lanes& lp, Lanes& bp)
+    {
+        const Lanes d = x - s2;
+        bp = a1 * s1 + a2 * d;
+        lp = s2 + a2 * s1 + a3 * d;
+        s1 = flushLanes (2.0f * bp - s1);
+        s2 = flushLanes (2.0f * lp - s2);
+    }
+
+    Lanes lowPass (Lanes x)
+    {
+        Lanes lp, bp;
+        tick (x, lp, bp);
+        return lp;
+    }
+
+    Lanes highPass (Lanes x)
+    {
+        Lanes lp, bp;
+        tick (x, lp, bp);
+        return x - k * bp - lp;
+    }
+};
+} // namespace
+
+void ExciterBank::process (const float* left, const float* right, const float* bias, int n,
+                           float drive, float rise, float fall, float (*out)[kLanes])
+{
+    SvfLanes filters[kFilters];
+    for (int f = 0; f < kFilters; ++f)
+        filters[f].load (*this, f);
+    Lanes env = laneLoad<Lanes> (envelope);
+    const Lanes third = laneLoad<Lanes> (thirdShare);
+    const Lanes secondShare = 1.0f - third;
+
+    for (int i = 0; i < n; ++i)
+    {
+        const Lanes x { left[i], left[i], right[i], right[i] };
+        Lanes v = filters[0].highPass (x);
+        for (int f = 1; f <= 4; ++f)
+            v = filters[f].lowPass (v);
+
+        // follow (envelope, |v|, rise, fall)
+        const Lanes magnitude = laneAbs (v);
+        const Lanes c = laneSelect<Lanes> (env < magnitude, laneSplat<Lanes> (rise), laneSplat<Lanes> (fall));
+        env = flushLanes ((env - magnitude) * c + magnitude);
+
+        const Lanes w = laneClamp (drive * v / (env + bias[i] + 0.000001f), -1.0f, 1.0f);
+        const Lanes w2 = w * w;
+        const Lanes thirdTerm = (4.0f * w2 - 3.0f) * w;
+        const Lanes secondTerm = 2.0f * w2 - 1.0f;
+        const Lanes y = (thirdTerm * third + secondTerm * secondShare) * env;
+
+        Lanes o = filters[5].highPass (y);
+        o = filters[6].highPass (o);
+        laneStore (out[i], filters[7].lowPass (o));
+    }
+
+    for (int f = 0; f < kFilters; ++f)
+        filters[f].store (*this, f);
+    laneStore (envelope, env);
+}
+
+//==============================================================================
 float AirAmountSmoother::step()
 {
     const float distance = (current - target) * coefficient;
@@ -174,14 +297,18 @@ void AirSection::prepare (double fs)
 
     for (auto& ch : channels)
     {
-        ch.midExciter.setup (f, midSplit);
-        ch.highExciter.setup (f, highSplit);
         ch.lowpass4500.setup (f, 4500.0f);
     }
+    exciters.setup (f, midSplit, highSplit);
     for (auto& lp : detectors[0].lowpass)
         lp.setup (f, 2500.0f);
     for (auto& lp : detectors[1].lowpass)
         lp.setup (f, 7000.0f);
+
+    static constexpr float kShelfHz[3] = { 3000.0f, 10000.0f, 18000.0f };
+    for (int i = 0; i < 3; ++i)
+        shelfWarp[i] = ShelfCoefs::warpFor (f, kShelfHz[i]);
+    shelvesValid = false;
 
     amountCoefficient = timeCoefficient (0.030f, f);
     fastRise = timeCoefficient (0.0003f, f);
@@ -203,10 +330,9 @@ void AirSection::clearStates()
     {
         for (auto& s : ch.shelfStates)
             s[0] = s[1] = 0.0f;
-        ch.midExciter.reset();
-        ch.highExciter.reset();
         ch.lowpass4500.state = 0.0f;
     }
+    exciters.reset();
     for (auto& d : detectors)
     {
         for (auto& lp : d.lowpass)
@@ -248,10 +374,18 @@ void AirSection::setAmounts (float mid, float high)
 
 void AirSection::updateShelves (float midDb, float highDb)
 {
-    const float fs = static_cast<float> (sampleRate);
-    shelves[0].setHighShelf (fs, 3000.0f, 0.55f, midDb);
-    shelves[1].setHighShelf (fs, 10000.0f, 0.55f, highDb);
-    shelves[2].setHighShelf (fs, 18000.0f, 0.6f, -0.45f * highDb);
+    // The frequency warps are fixed by the sample rate (prepare); a shelf
+    // whose gain has not moved keeps its coefficients.
+    static constexpr float kQ[3] = { 0.55f, 0.55f, 0.6f };
+    const float gains[3] = { midDb, highDb, -0.45f * highDb };
+    for (int i = 0; i < 3; ++i)
+    {
+        if (shelvesValid && gains[i] == shelfGainDb[i])
+            continue;
+        shelves[i].setHighShelfWarped (shelfWarp[i], kQ[i], gains[i]);
+        shelfGainDb[i] = gains[i];
+    }
+    shelvesValid = true;
 }
 
 float AirSection::detect (AirDetector& detector, float left, float right, float tonal)
@@ -287,64 +421,88 @@ void AirSection::process (float* left, float* right, int numSamples)
     flat = false;
     const float k = levelCoefficient;
 
-    for (int i = 0; i < numSamples; ++i)
+    // In chunks: first everything but the exciters, sample by sample; then
+    // the four exciters side by side over the chunk; then the sum.
+    constexpr int kChunk = 16;
+    for (int start = 0; start < numSamples; start += kChunk)
     {
-        const float a = midAmount.step();
-        const float b = highAmount.step();
+        const int n = std::min (kChunk, numSamples - start);
+        float* chunkLeft = left + start;
+        float* chunkRight = right + start;
+        float inLeft[kChunk], inRight[kChunk], bias[kChunk];
+        float midWeight[kChunk], highWeight[kChunk], shelved[kChunk][2];
 
-        // A non-finite sample would poison every recursion below: process it as 0.
-        const float in[2] = { isFiniteSample (left[i]) ? left[i] : 0.0f,
-                              isFiniteSample (right[i]) ? right[i] : 0.0f };
-
-        const float peak = std::max (std::abs (in[0]), std::abs (in[1]));
-        const float lowL = channels[0].lowpass4500.process (in[0]);
-        const float lowR = channels[1].lowpass4500.process (in[1]);
-        const float hf = std::max (std::abs (in[0] - lowL), std::abs (in[1] - lowR));
-
-        peakEnvelope = follow (peakEnvelope, peak, fastRise, fastFall);
-        hfEnvelope = follow (hfEnvelope, hf, fastRise, fastFall);
-
-        // Material that is already bright gets less air.
-        const float tonal = 1.0f / (1.0f + 4.0f * std::max (hfEnvelope / (peakEnvelope + 0.00001f) - 0.55f, 0.0f));
-
-        midActivity = detect (detectors[0], in[0], in[1], tonal);
-        highActivity = detect (detectors[1], in[0], in[1], tonal);
-
-        // Shelf gains: glide up over 30 ms, drop at once.
-        const float midTarget = (7.8f * midActivity + 4.2f) * a;
-        const float highTarget = (9.1f * highActivity + 4.9f) * b;
-        midShelfDb = midTarget > midShelfDb ? flushDenormal ((midShelfDb - midTarget) * amountCoefficient + midTarget)
-                                            : midTarget;
-        highShelfDb = highTarget > highShelfDb ? flushDenormal ((highShelfDb - highTarget) * amountCoefficient + highTarget)
-                                               : highTarget;
-
-        if (--shelfCounter < 1)
+        for (int i = 0; i < n; ++i)
         {
-            shelfCounter = 4;
-            updateShelves (midShelfDb, highShelfDb);
+            const float a = midAmount.step();
+            const float b = highAmount.step();
+
+            // A non-finite sample would poison every recursion below: process it as 0.
+            const float in[2] = { isFiniteSample (chunkLeft[i]) ? chunkLeft[i] : 0.0f,
+                                  isFiniteSample (chunkRight[i]) ? chunkRight[i] : 0.0f };
+
+            const float peak = std::max (std::abs (in[0]), std::abs (in[1]));
+            const float lowL = channels[0].lowpass4500.process (in[0]);
+            const float lowR = channels[1].lowpass4500.process (in[1]);
+            const float hf = std::max (std::abs (in[0] - lowL), std::abs (in[1] - lowR));
+
+            peakEnvelope = follow (peakEnvelope, peak, fastRise, fastFall);
+            hfEnvelope = follow (hfEnvelope, hf, fastRise, fastFall);
+
+            // Material that is already bright gets less air.
+            const float tonal = 1.0f / (1.0f + 4.0f * std::max (hfEnvelope / (peakEnvelope + 0.00001f) - 0.55f, 0.0f));
+
+            midActivity = detect (detectors[0], in[0], in[1], tonal);
+            highActivity = detect (detectors[1], in[0], in[1], tonal);
+
+            // Shelf gains: glide up over 30 ms, drop at once.
+            const float midTarget = (7.8f * midActivity + 4.2f) * a;
+            const float highTarget = (9.1f * highActivity + 4.9f) * b;
+            midShelfDb = midTarget > midShelfDb ? flushDenormal ((midShelfDb - midTarget) * amountCoefficient + midTarget)
+                                                : midTarget;
+            highShelfDb = highTarget > highShelfDb ? flushDenormal ((highShelfDb - highTarget) * amountCoefficient + highTarget)
+                                                   : highTarget;
+
+            if (--shelfCounter < 1)
+            {
+                shelfCounter = 4;
+                updateShelves (midShelfDb, highShelfDb);
+            }
+
+            inLeft[i] = in[0];
+            inRight[i] = in[1];
+            bias[i] = 0.1f * peakEnvelope;
+            midWeight[i] = 0.5f * a * midActivity;
+            highWeight[i] = 0.6f * b * highActivity;
+            for (int c = 0; c < 2; ++c)
+            {
+                float v = in[c];
+                for (int sh = 0; sh < 3; ++sh)
+                    v = runShelf (shelves[sh], channels[c].shelfStates[sh], v);
+                shelved[i][c] = v;
+            }
         }
 
-        const float bias = 0.1f * peakEnvelope;
-        const float midWeight = 0.5f * a * midActivity;
-        const float highWeight = 0.6f * b * highActivity;
-        float out[2];
-        for (int c = 0; c < 2; ++c)
+        float excited[kChunk][ExciterBank::kLanes];
+        exciters.process (inLeft, inRight, bias, n, 0.7f, exciterRise, exciterFall, excited);
+
+        for (int i = 0; i < n; ++i)
         {
-            AirChannel& ch = channels[c];
-            float s = in[c];
-            for (int sh = 0; sh < 3; ++sh)
-                s = runShelf (shelves[sh], ch.shelfStates[sh], s);
-            const float em = ch.midExciter.process (in[c], 0.7f, bias, exciterRise, exciterFall);
-            const float eh = ch.highExciter.process (in[c], 0.7f, bias, exciterRise, exciterFall);
-            out[c] = s + em * midWeight + eh * highWeight;
+            float out[2];
+            for (int c = 0; c < 2; ++c)
+            {
+                const float em = excited[i][2 * c];
+                const float eh = excited[i][2 * c + 1];
+                out[c] = shelved[i][c] + em * midWeight[i] + eh * highWeight[i];
+            }
+
+            const float dL = out[0] - inLeft[i];
+            const float dR = out[1] - inRight[i];
+            levelPower = flushDenormal ((1.0f - k) * 0.5f * (dL * dL + dR * dR) + k * levelPower);
+
+            chunkLeft[i] = isFiniteSample (out[0]) ? out[0] : 0.0f;
+            chunkRight[i] = isFiniteSample (out[1]) ? out[1] : 0.0f;
         }
-
-        const float dL = out[0] - in[0];
-        const float dR = out[1] - in[1];
-        levelPower = flushDenormal ((1.0f - k) * 0.5f * (dL * dL + dR * dR) + k * levelPower);
-
-        left[i] = isFiniteSample (out[0]) ? out[0] : 0.0f;
-        right[i] = isFiniteSample (out[1]) ? out[1] : 0.0f;
     }
 
     // An overflow (absurdly large input) leaves states that would never

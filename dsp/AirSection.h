@@ -6,8 +6,16 @@
 // third harmonics of a band of the signal. Bypassed bit-exactly while both
 // amounts are 0. Plain fixed-size value types; nothing is allocated.
 
+#include <cmath>
+
 namespace velmora::dsp
 {
+
+// A state below 1e-20 becomes 0, so that no denormal arises.
+inline float airFlushDenormal (float v)
+{
+    return std::abs (v) < 1.0e-20f ? 0.0f : v;
+}
 
 // Trapezoidal state-variable filter (low-pass, band-pass and high-pass).
 struct Svf
@@ -30,7 +38,16 @@ struct Svf
     // f clamped to 5 .. 0.49 fs, Q to at least 0.05. Keeps the states.
     void setup (float fs, float f, float q);
     void reset();
-    Output tick (float x);
+    // Inline: the exciters run sixteen of these per stereo sample.
+    Output tick (float x)
+    {
+        const float d = x - s2;
+        const float bp = a1 * s1 + a2 * d;
+        const float lp = s2 + a2 * s1 + a3 * d;
+        s1 = airFlushDenormal (2.0f * bp - s1);
+        s2 = airFlushDenormal (2.0f * lp - s2);
+        return { lp, bp, x - k * bp - lp };
+    }
 };
 
 // High-shelf coefficients for the state-variable structure:
@@ -46,6 +63,10 @@ struct ShelfCoefs
 
     // f clamped to 10 .. 0.45 fs, Q to at least 0.1; dB is the high-frequency gain.
     void setHighShelf (float fs, float f, float q, float db);
+    // The same with the frequency warp tan (pi fc / fs), fc clamped to
+    // 10 .. 0.45 fs, given (warpFor).
+    void setHighShelfWarped (float warp, float q, float db);
+    static float warpFor (float fs, float f);
 };
 
 // One-pole low-pass: state = pole state + inputGain x.
@@ -81,11 +102,31 @@ struct Exciter
     float process (float x, float drive, float bias, float rise, float fall);
 };
 
+// The four exciters of the section (left mid, left high, right mid, right
+// high) as the four lanes of one vector: each lane computes exactly what
+// Exciter::process computes for its exciter.
+struct ExciterBank
+{
+    static constexpr int kLanes = 4;
+    static constexpr int kFilters = 8;
+
+    // Per filter and lane: the Svf coefficients and states.
+    float a1[kFilters][kLanes] {}, a2[kFilters][kLanes] {}, a3[kFilters][kLanes] {}, k[kFilters][kLanes] {};
+    float s1[kFilters][kLanes] {}, s2[kFilters][kLanes] {};
+    float envelope[kLanes] {};
+    float thirdShare[kLanes] {};
+
+    void setup (float fs, const ExciterSplit& mid, const ExciterSplit& high);
+    void reset();
+    // n samples (at most 16): input lanes from left (lanes 0, 1) and right
+    // (2, 3), per-sample bias; out[i][lane].
+    void process (const float* left, const float* right, const float* bias, int n,
+                  float drive, float rise, float fall, float (*out)[kLanes]);
+};
+
 struct AirChannel
 {
     float shelfStates[3][2] {}; // s1, s2 of each of the three shelves
-    Exciter midExciter;
-    Exciter highExciter;
     OnePoleLowpass lowpass4500;
 };
 
@@ -142,6 +183,7 @@ private:
 
 public:
     AirChannel channels[2] {};
+    ExciterBank exciters;
     AirDetector detectors[2] {}; // mid, high
     ShelfCoefs shelves[3] {};    // 3000, 10000 and 18000 Hz
     AirAmountSmoother midAmount;
@@ -165,6 +207,9 @@ public:
     float level = 0.0f;
     int shelfCounter = 0;
     bool flat = true;
+    float shelfWarp[3] {};     // tan (pi fc / fs) of each shelf
+    float shelfGainDb[3] {};   // the gains the shelves were last set to
+    bool shelvesValid = false;
 };
 
 } // namespace velmora::dsp

@@ -577,3 +577,43 @@ TEST (AirSection, LowSampleRateKeepsEveryFilterBelowNyquist)
     defaulted.prepare (0.0);
     EXPECT_EQ (defaulted.sampleRate, 48000.0);
 }
+
+TEST (AirFilters, ExciterBankLanesAreTheFourExcitersBitForBit)
+{
+    // The section runs its four exciters as the lanes of one vector; each
+    // lane must give exactly what a scalar Exciter gives.
+    const float fs = 44100.0f;
+    const float rise = std::exp (-1.0f / (0.0005f * fs));
+    const float fall = std::exp (-1.0f / (0.040f * fs));
+
+    ExciterBank bank;
+    bank.setup (fs, AirSection::midSplit, AirSection::highSplit);
+    Exciter scalar[4];
+    const ExciterSplit* splits[4] = { &AirSection::midSplit, &AirSection::highSplit,
+                                      &AirSection::midSplit, &AirSection::highSplit };
+    for (int lane = 0; lane < 4; ++lane)
+        scalar[lane].setup (fs, *splits[lane]);
+
+    constexpr int kBlock = 13;
+    float left[kBlock], right[kBlock], bias[kBlock], out[kBlock][4];
+    int sample = 0;
+    for (int block = 0; block < 400; ++block)
+    {
+        for (int i = 0; i < kBlock; ++i, ++sample)
+        {
+            // A loud burst, then quiet programme, so the envelopes move both ways.
+            const float level = sample < 2000 ? 0.9f : 0.02f;
+            left[i] = level * static_cast<float> (std::sin (kTwoPi * 3100.0 * sample / fs));
+            right[i] = level * static_cast<float> (std::sin (kTwoPi * 7300.0 * sample / fs + 1.0));
+            bias[i] = 0.01f + 0.001f * static_cast<float> (i);
+        }
+        bank.process (left, right, bias, kBlock, 0.7f, rise, fall, out);
+        for (int i = 0; i < kBlock; ++i)
+            for (int lane = 0; lane < 4; ++lane)
+            {
+                const float x = lane < 2 ? left[i] : right[i];
+                const float expected = scalar[lane].process (x, 0.7f, bias[i], rise, fall);
+                ASSERT_EQ (out[i][lane], expected) << "lane " << lane << ", block " << block << ", sample " << i;
+            }
+    }
+}
