@@ -5,6 +5,7 @@
 #include "dsp/BandEq.h"
 #include "dsp/BandKernels.h"
 #include "dsp/EngineState.h"
+#include "dsp/LaneKernels.h"
 
 #include <algorithm>
 #include <cmath>
@@ -119,6 +120,14 @@ bool restingIdle (const BandState& b) noexcept
 }
 } // namespace
 
+bool HarmonicEngine::Impl::allBandsAtRest() const noexcept
+{
+    for (const BandState& b : bands)
+        if (! restingIdle (b) || ! b.metersResting())
+            return false;
+    return true;
+}
+
 void HarmonicEngine::Impl::updateBandControls (int band)
 {
     BandState& b = bands[band];
@@ -184,34 +193,65 @@ namespace
 // keep emitting enormous values for seconds after the input has recovered.
 constexpr float kBandResultLimit = 1.0e9f;
 
-bool resultsFinite (const BandResults& r) noexcept
+// Adds a band's lane values (v[i][l0], and v[i][l1] in Stereo), times
+// gain[i] where given, to a stereo destination with the band's routing.
+void addRouted (int mode, float* dstL, float* dstR, const float (*v)[kMaxLanes], int l0, int l1,
+                const float* gain, int len) noexcept
 {
-    return std::isfinite (r.main) && std::isfinite (r.harmonics)
-        && std::isfinite (r.fundamental) && std::isfinite (r.solo);
-}
-
-float resultsPeak (const BandResults& r) noexcept
-{
-    return std::max (std::max (std::abs (r.main), std::abs (r.harmonics)),
-                     std::max (std::abs (r.fundamental), std::abs (r.solo)));
-}
-
-BandResults scaled (const BandResults& r, float g) noexcept
-{
-    return { r.main * g, r.harmonics * g, r.fundamental * g, r.solo * g };
-}
-
-// Adds a band's per-channel values v0 (and v1 in Stereo) to a stereo
-// destination with the band's routing.
-void addRouted (int mode, float* dstL, float* dstR, int i, float v0, float v1) noexcept
-{
+    const auto value = [&] (int i, int l) { return gain != nullptr ? v[i][l] * gain[i] : v[i][l]; };
     switch (mode)
     {
-        case static_cast<int> (ChannelMode::Stereo): dstL[i] += v0; dstR[i] += v1; break;
-        case static_cast<int> (ChannelMode::Left):   dstL[i] += v0; break;
-        case static_cast<int> (ChannelMode::Right):  dstR[i] += v0; break;
-        case static_cast<int> (ChannelMode::Mid):    dstL[i] += v0; dstR[i] += v0; break;
-        default:                                     dstL[i] += v0; dstR[i] -= v0; break; // Side
+        case static_cast<int> (ChannelMode::Stereo):
+            for (int i = 0; i < len; ++i)
+            {
+                dstL[i] += value (i, l0);
+                dstR[i] += value (i, l1);
+            }
+            break;
+        case static_cast<int> (ChannelMode::Left):
+            for (int i = 0; i < len; ++i)
+                dstL[i] += value (i, l0);
+            break;
+        case static_cast<int> (ChannelMode::Right):
+            for (int i = 0; i < len; ++i)
+                dstR[i] += value (i, l0);
+            break;
+        case static_cast<int> (ChannelMode::Mid):
+            for (int i = 0; i < len; ++i)
+            {
+                const float v0 = value (i, l0);
+                dstL[i] += v0;
+                dstR[i] += v0;
+            }
+            break;
+        default: // Side
+            for (int i = 0; i < len; ++i)
+            {
+                const float v0 = value (i, l0);
+                dstL[i] += v0;
+                dstR[i] -= v0;
+            }
+            break;
+    }
+}
+
+// A sample at which a result of either lane of a band is not finite gives
+// up all results of that sample (they become 0), as does its measurement.
+void clearFaultySamples (LaneBlock& lanes, int l0, int l1, int len) noexcept
+{
+    for (int i = 0; i < len; ++i)
+    {
+        bool finite = true;
+        for (const int l : { l0, l1 })
+            finite = finite && std::isfinite (lanes.main[i][l]) && std::isfinite (lanes.harmonics[i][l])
+                            && std::isfinite (lanes.fundamental[i][l]) && std::isfinite (lanes.solo[i][l]);
+        if (finite)
+            continue;
+        for (const int l : { l0, l1 })
+        {
+            lanes.main[i][l] = lanes.harmonics[i][l] = lanes.fundamental[i][l] = lanes.solo[i][l] = 0.0f;
+            lanes.mainSquare[i][l] = lanes.harmonicsSquare[i][l] = lanes.fundamentalSquare[i][l] = 0.0f;
+        }
     }
 }
 } // namespace
@@ -291,7 +331,9 @@ void storeLane (const LaneBlock& lanes, int l, ChannelState& c) noexcept
     c.lowpass110 = lanes.lowpass110[l];
 }
 
-// A padding lane: zero coefficients, states and input; its results are not used.
+// A padding lane: zero coefficients, states, inputs and results. The
+// kernels keep such a lane at zero, so it is cleared once when it stops
+// being busy, not every sub-block.
 void clearLane (LaneBlock& lanes, int l) noexcept
 {
     using LaneFloats = float (LaneBlock::*)[kMaxLanes];
@@ -312,19 +354,32 @@ void clearLane (LaneBlock& lanes, int l) noexcept
         (lanes.*member)[l] = 0.0f;
     lanes.shape[l] = 1;
     lanes.boosting[l] = lanes.active[l] = 0;
-    for (int i = 0; i < kControlInterval; ++i)
-        lanes.x[i][l] = lanes.typeFade[i][l] = lanes.soloFade[i][l] = 0.0f;
+    lanes.fault[l] = 0;
+    lanes.peak[l] = 0.0f;
+
+    using SampleFloats = float (LaneBlock::*)[kControlInterval][kMaxLanes];
+    static constexpr SampleFloats kSamples[] = {
+        &LaneBlock::x, &LaneBlock::typeFade, &LaneBlock::soloFade, &LaneBlock::channelFade,
+        &LaneBlock::delta, &LaneBlock::region, &LaneBlock::aligned, &LaneBlock::h, &LaneBlock::harm, &LaneBlock::highPassed, &LaneBlock::corr,
+        &LaneBlock::main, &LaneBlock::harmonics, &LaneBlock::fundamental, &LaneBlock::solo,
+        &LaneBlock::mainSquare, &LaneBlock::harmonicsSquare, &LaneBlock::fundamentalSquare,
+    };
+    for (const SampleFloats member : kSamples)
+        for (int i = 0; i < kControlInterval; ++i)
+            (lanes.*member)[i][l] = 0.0f;
 }
 } // namespace
 
 void HarmonicEngine::Impl::processBands (const float* dryL, const float* dryR, float* outL, float* outR, int len)
 {
+    if (bandsAtRest)
+        return;
+
     LaneBlock& lanes = laneBlock;
     lanes.count = 0;
     int firstLane[kBandCount] {};
     float soloFades[kBandCount][kControlInterval];
     float listenFades[kBandCount][kControlInterval];
-    float channelFades[kBandCount][kControlInterval];
 
     for (int band = 0; band < kBandCount; ++band)
     {
@@ -338,23 +393,32 @@ void HarmonicEngine::Impl::processBands (const float* dryL, const float* dryR, f
         const int mode = b.channelMode;
         const bool stereo = mode == static_cast<int> (ChannelMode::Stereo);
         const float channelTarget = b.channelMode == b.targetChannelMode ? 1.0f : 0.0f;
+        const float soloTarget = b.solo ? 1.0f : 0.0f;
+        const float listenTarget = b.listen ? 1.0f : 0.0f;
         const int l0 = lanes.count;
         const int l1 = stereo ? l0 + 1 : l0;
         firstLane[band] = l0;
         lanes.count = l1 + 1;
 
-        // The fades of each sample, taken before the channel samples.
+        // The fades of each sample, taken before the channel samples. Fades
+        // at their targets (and a finished type fade) stay where they are.
+        const bool settled = b.soloFade == soloTarget && b.listenFade == listenTarget
+                          && b.channelFade == channelTarget && b.typeFade == 1.0f;
         for (int i = 0; i < len; ++i)
         {
-            b.soloFade = moveToward (b.soloFade, b.solo ? 1.0f : 0.0f, monitorFadeStep);
-            b.listenFade = moveToward (b.listenFade, b.listen ? 1.0f : 0.0f, monitorFadeStep);
-            b.channelFade = moveToward (b.channelFade, channelTarget, channelFadeStep);
+            if (! settled)
+            {
+                b.soloFade = moveToward (b.soloFade, soloTarget, monitorFadeStep);
+                b.listenFade = moveToward (b.listenFade, listenTarget, monitorFadeStep);
+                b.channelFade = moveToward (b.channelFade, channelTarget, channelFadeStep);
+            }
             soloFades[band][i] = b.soloFade;
             listenFades[band][i] = b.listenFade;
-            channelFades[band][i] = b.channelFade;
             lanes.typeFade[i][l0] = lanes.typeFade[i][l1] = b.typeFade;
             lanes.soloFade[i][l0] = lanes.soloFade[i][l1] = b.soloFade;
-            b.typeFade = std::min (1.0f, b.typeFade + typeFadeStep);
+            lanes.channelFade[i][l0] = lanes.channelFade[i][l1] = b.channelFade;
+            if (! settled)
+                b.typeFade = std::min (1.0f, b.typeFade + typeFadeStep);
         }
 
         // The routed input of channel 0 (and channel 1 in Stereo).
@@ -384,24 +448,43 @@ void HarmonicEngine::Impl::processBands (const float* dryL, const float* dryR, f
     if (lanes.count == 0)
         return;
 
-    for (int l = lanes.count; l < kMaxLanes; ++l)
+    // The kernels run whole groups of lanes: the lanes after the last busy
+    // one are zero.
+    const LaneKernelSet& k = *kernels;
+    for (int l = lanes.count; l < lanes.zeroFrom; ++l)
         clearLane (lanes, l);
+    lanes.zeroFrom = lanes.count;
 
-    runEqualisers (lanes, len);
+    LaneConstants constants;
+    constants.regionCoefficient = regionCoefficient;
+    constants.dcPole = dcPole;
+    constants.correlationCoefficient = correlationCoefficient;
+    constants.lowpass450Coefficient = lowpass450Coefficient;
+    constants.lowpass110Coefficient = lowpass110Coefficient;
+    constants.meterCoefficient = meterCoefficient;
+    constants.mix = mixBuffer;
+    constants.deEmphasis = deEmphasisBuffer;
+
+    k.equalise (lanes, len, constants);
     generateLaneHarmonics (lanes, len);
-    cleanHarmonics (lanes, len);
-    composeBandResults (lanes, len);
+    k.finish (lanes, len, constants);
 
     for (int l = 0; l < lanes.count; ++l)
         storeLane (lanes, l, bands[lanes.band[l]].channels[lanes.channel[l]]);
 
-    // Results into the output and the buses, and the band measurements, band
-    // by band in order (the order of the sums is that of the bands).
+    // Results into the output and the buses, band by band in order (the
+    // order of the sums is that of the bands), and the inputs of the probes.
     ProbeBlock& probes = probeBlock;
     probes.count = 0;
     int firstProbe[kBandCount] {};
     bool fault[kBandCount] {};
     float peak[kBandCount] {};
+
+    // The meters' squares per sample with the bands as lanes (padded to 8).
+    constexpr int kMeterLanes = 8;
+    float mainSum[kControlInterval][kMeterLanes] {};
+    float harmonicsSum[kControlInterval][kMeterLanes] {};
+    float fundamentalSum[kControlInterval][kMeterLanes] {};
 
     for (int band = 0; band < kBandCount; ++band)
     {
@@ -411,9 +494,8 @@ void HarmonicEngine::Impl::processBands (const float* dryL, const float* dryR, f
 
         const int mode = b.channelMode;
         const bool stereo = mode == static_cast<int> (ChannelMode::Stereo);
-        const float weight = stereo ? 0.5f : 1.0f;
         const int l0 = firstLane[band];
-        const int l1 = l0 + 1;
+        const int l1 = stereo ? l0 + 1 : l0;
         const int p0 = probes.count;
         if (b.active)
         {
@@ -421,53 +503,56 @@ void HarmonicEngine::Impl::processBands (const float* dryL, const float* dryR, f
             probes.count += kProbeCount;
         }
 
+        // A state driven past the float range gives up the sample rather
+        // than the dry signal; the band is cleared after the sub-block.
+        fault[band] = lanes.fault[l0] != 0 || lanes.fault[l1] != 0;
+        if (fault[band])
+            clearFaultySamples (lanes, l0, l1, len);
+        peak[band] = std::max (lanes.peak[l0], lanes.peak[l1]);
+
+        addRouted (mode, outL, outR, lanes.main, l0, l1, nullptr, len);
+        addRouted (mode, harmonicsBus[0], harmonicsBus[1], lanes.harmonics, l0, l1, nullptr, len);
+
+        // The monitor buses take only the samples at which their fades are open.
+        bool soloOpen = false, listenOpen = false;
         for (int i = 0; i < len; ++i)
         {
-            BandResults r0 { lanes.main[i][l0], lanes.harmonics[i][l0], lanes.fundamental[i][l0], lanes.solo[i][l0] };
-            BandResults r1;
-            if (stereo)
-                r1 = { lanes.main[i][l1], lanes.harmonics[i][l1], lanes.fundamental[i][l1], lanes.solo[i][l1] };
-
-            // A state driven past the float range gives up this sample rather
-            // than the dry signal; the band is cleared after the sub-block.
-            if (! resultsFinite (r0) || ! resultsFinite (r1))
+            soloOpen = soloOpen || soloFades[band][i] > 0.0f;
+            listenOpen = listenOpen || listenFades[band][i] > 0.0f;
+        }
+        if (soloOpen || listenOpen)
+        {
+            float listenGain[kControlInterval];
+            for (int i = 0; i < len; ++i)
+                listenGain[i] = listenFades[band][i] * b.listenGain;
+            for (int i = 0; i < len; ++i)
             {
-                fault[band] = true;
-                r0 = r1 = BandResults {};
+                if (soloFades[band][i] > 0.0f)
+                    addRouted (mode, soloBus[0] + i, soloBus[1] + i, lanes.solo + i, l0, l1, soloFades[band] + i, 1);
+                if (listenFades[band][i] > 0.0f)
+                    addRouted (mode, listenBus[0] + i, listenBus[1] + i, lanes.harmonics + i, l0, l1, listenGain + i, 1);
             }
-            peak[band] = std::max (peak[band], std::max (resultsPeak (r0), resultsPeak (r1)));
+        }
 
-            const float fade = channelFades[band][i];
-            r0 = scaled (r0, fade);
-            r1 = scaled (r1, fade);
+        for (int i = 0; i < len; ++i)
+        {
+            mainSum[i][band] = lanes.mainSquare[i][l0] + (stereo ? lanes.mainSquare[i][l1] : 0.0f);
+            harmonicsSum[i][band] = lanes.harmonicsSquare[i][l0] + (stereo ? lanes.harmonicsSquare[i][l1] : 0.0f);
+            fundamentalSum[i][band] = lanes.fundamentalSquare[i][l0] + (stereo ? lanes.fundamentalSquare[i][l1] : 0.0f);
+        }
 
-            addRouted (mode, outL, outR, i, r0.main, r1.main);
-            addRouted (mode, harmonicsBus[0], harmonicsBus[1], i, r0.harmonics, r1.harmonics);
-            const float soloFade = soloFades[band][i];
-            if (soloFade > 0.0f)
-                addRouted (mode, soloBus[0], soloBus[1], i, r0.solo * soloFade, r1.solo * soloFade);
-            const float listenFade = listenFades[band][i];
-            if (listenFade > 0.0f)
+        // Probe 1 follows the band's linear part, probes 2 to 5 its harmonics.
+        if (b.active)
+        {
+            for (int i = 0; i < len; ++i)
             {
-                const float gain = listenFade * b.listenGain;
-                addRouted (mode, listenBus[0], listenBus[1], i, r0.harmonics * gain, r1.harmonics * gain);
-            }
-
-            measureBandSample (b, r0, r1, weight);
-
-            // Probe 1 follows the band's linear part, probes 2 to 5 its harmonics.
-            if (b.active)
-            {
-                const float fundamental = r0.fundamental + r1.fundamental;
-                const float harmonics = r0.harmonics + r1.harmonics;
+                const float fundamental = lanes.fundamental[i][l0] + (stereo ? lanes.fundamental[i][l1] : 0.0f);
+                const float harmonics = lanes.harmonics[i][l0] + (stereo ? lanes.harmonics[i][l1] : 0.0f);
                 probes.input[i][p0] = fundamental;
                 for (int n = 1; n < kProbeCount; ++n)
                     probes.input[i][p0 + n] = harmonics;
             }
-        }
 
-        if (b.active)
-        {
             for (int n = 0; n < kProbeCount; ++n)
             {
                 const HarmonicProbe& probe = b.probes[n];
@@ -487,21 +572,60 @@ void HarmonicEngine::Impl::processBands (const float* dryL, const float* dryR, f
         }
     }
 
+    // The band powers and harmonics envelopes, all bands at once (the
+    // recurrences are per band; only their sample loops run side by side).
+    {
+        const float m = meterCoefficient;
+        float mainPower[kMeterLanes] {}, harmonicsPower[kMeterLanes] {};
+        float fundamentalPower[kMeterLanes] {}, envelope[kMeterLanes] {};
+        float weight[kMeterLanes] {}, rest[kMeterLanes] {};
+        for (int band = 0; band < kBandCount; ++band)
+        {
+            const BandState& b = bands[band];
+            weight[band] = b.channelMode == static_cast<int> (ChannelMode::Stereo) ? 0.5f : 1.0f;
+            rest[band] = (1.0f - m) * weight[band];
+            mainPower[band] = b.mainPower;
+            harmonicsPower[band] = b.harmonicsPower;
+            fundamentalPower[band] = b.fundamentalPower;
+            envelope[band] = b.harmonicsEnvelope;
+        }
+        for (int i = 0; i < len; ++i)
+        {
+            for (int band = 0; band < kMeterLanes; ++band)
+            {
+                mainPower[band] = m * mainPower[band] + rest[band] * mainSum[i][band];
+                const float x = weight[band] * harmonicsSum[i][band];
+                harmonicsPower[band] = m * harmonicsPower[band] + (1.0f - m) * x;
+                fundamentalPower[band] = m * fundamentalPower[band] + rest[band] * fundamentalSum[i][band];
+                const float c = envelope[band] < x ? envelopeAttack : envelopeRelease;
+                envelope[band] = (1.0f - c) * x + c * envelope[band];
+            }
+        }
+        for (int band = 0; band < kBandCount; ++band)
+        {
+            BandState& b = bands[band];
+            if (b.idle)
+                continue;
+            b.mainPower = mainPower[band];
+            b.harmonicsPower = harmonicsPower[band];
+            b.fundamentalPower = fundamentalPower[band];
+            b.harmonicsEnvelope = envelope[band];
+        }
+    }
+
     if (probes.count > 0)
     {
-        for (int l = probes.count; l < kMaxProbeLanes; ++l)
+        const int probeEnd = std::min (kMaxProbeLanes, (probes.count + k.probeGroup - 1) / k.probeGroup * k.probeGroup);
+        for (int l = probes.count; l < probeEnd; ++l)
         {
             probes.a1[l] = probes.a2[l] = probes.a3[l] = 0.0f;
             probes.state1[l] = probes.state2[l] = probes.power[l] = 0.0f;
             probes.enabled[l] = 0;
-            for (int i = 0; i < kControlInterval; ++i)
+            for (int i = 0; i < len; ++i)
                 probes.input[i][l] = 0.0f;
         }
-        for (int l = 0; l < probes.count; ++l)
-            for (int i = len; i < kControlInterval; ++i)
-                probes.input[i][l] = 0.0f;
 
-        runProbes (probes, len);
+        k.probes (probes, len, constants);
     }
 
     for (int band = 0; band < kBandCount; ++band)

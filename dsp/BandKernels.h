@@ -1,13 +1,12 @@
 #pragma once
 
-// Per-sample kernels of the busy bands. Every busy channel of every band is
-// one lane of a LaneBlock: the equaliser, the cleaning chain and the output
-// composition run over all lanes at once, sample by sample (the lane loop is
-// innermost and has a fixed length, so the compiler runs it in vector
-// registers); the oversampled shaping runs per lane. Each lane computes
-// exactly what the band's own channel would compute, in the same order.
-// The kernels are inline here, in one header included by the band loop
-// (BandEq.cpp).
+// The harmonics generation of the busy bands: the delta's alignment ring,
+// the oversamplers and shapers of the active lanes (every allpass section
+// and, for a shared type, the shaper run across the lanes at once), and the
+// base-rate shaping in place. Each lane computes exactly what the band's own
+// channel would compute, in the same order. The equaliser, cleaning chain,
+// composition and probes are the lane kernels of LaneKernels.h. The kernels
+// here are inline, in one header included by the band loop (BandEq.cpp).
 
 #include "dsp/BandEq.h"
 #include "dsp/EngineState.h"
@@ -15,19 +14,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 namespace velmora::dsp
 {
-
-
-// std::clamp by value: (v < lo) ? lo : (hi < v) ? hi : v, the same result,
-// written so that a lane loop compiles to compare-and-select.
-inline float clampValue (float v, float lo, float hi) noexcept
-{
-    const float upper = hi < v ? hi : v;
-    return v < lo ? lo : upper;
-}
-
 
 inline float HarmonicEngine::Impl::shapeOversampled (BandState& b, ChannelState& c, int q, float x, float typeFade)
 {
@@ -63,50 +53,6 @@ inline float HarmonicEngine::Impl::generateHarmonics (BandState& b, ChannelState
     const float incoming = shapeOversampled (b, c, quality, delta, typeFade);
     return outgoing + (incoming - outgoing) * qualityFadeValue;
 }
-
-inline void HarmonicEngine::Impl::measureBandSample (BandState& b, const BandResults& r0, const BandResults& r1, float weight)
-{
-    const float m = meterCoefficient;
-    const float rest = (1.0f - m) * weight;
-
-    b.mainPower = m * b.mainPower + rest * (boundedSquare (r0.main) + boundedSquare (r1.main));
-    const float x = weight * (boundedSquare (r0.harmonics) + boundedSquare (r1.harmonics));
-    b.harmonicsPower = m * b.harmonicsPower + (1.0f - m) * x;
-    b.fundamentalPower = m * b.fundamentalPower + rest * (boundedSquare (r0.fundamental) + boundedSquare (r1.fundamental));
-
-    const float k = b.harmonicsEnvelope < x ? envelopeAttack : envelopeRelease;
-    b.harmonicsEnvelope = (1.0f - k) * x + k * b.harmonicsEnvelope;
-}
-
-inline void HarmonicEngine::Impl::runProbes (ProbeBlock& probes, int len)
-{
-    const float m = meterCoefficient;
-
-    for (int i = 0; i < len; ++i)
-    {
-        for (int l = 0; l < kMaxProbeLanes; ++l)
-        {
-            // HarmonicProbe::process for every lane at once; a disabled probe
-            // only decays and keeps its states.
-            const float in = probes.input[i][l];
-            const float state1 = probes.state1[l];
-            const float state2 = probes.state2[l];
-            const float d = in - state2;
-            const float bp = probes.a1[l] * state1 + probes.a2[l] * d;
-            const float lp = state2 + probes.a2[l] * state1 + probes.a3[l] * d;
-            const float next1 = flushTiny (2.0f * bp - state1);
-            const float next2 = flushTiny (2.0f * lp - state2);
-            const bool finite = std::isfinite (next1) && std::isfinite (next2);
-            const bool enabled = probes.enabled[l] != 0;
-            const float running = (1.0f - m) * boundedSquare (0.1f * bp) + m * probes.power[l];
-            const float decayed = probes.power[l] * m;
-            probes.state1[l] = enabled ? (finite ? next1 : 0.0f) : state1;
-            probes.state2[l] = enabled ? (finite ? next2 : 0.0f) : state2;
-            probes.power[l] = enabled ? running : decayed;
-        }
-    }
-}
-
 
 // One allpass chain (AllpassChain::process) over the lanes, in place on x.
 inline void processAllpassLanes (const float (*coefficient)[kMaxLanes], float (*input)[kMaxLanes],
@@ -231,6 +177,41 @@ inline void HarmonicEngine::Impl::shapeOversampledLanes (OversampledLanes& os, c
     }
 }
 
+// Calls f with the saturation type (not Digital, which has no lane form;
+// unknown values count as Clean) as a compile-time constant
+// std::integral_constant<int, type>.
+template <typename F>
+inline void withConstantType (int type, F&& f)
+{
+    switch (static_cast<SaturationType> (type))
+    {
+        case SaturationType::Tube:        f (std::integral_constant<int, 0> {}); break;
+        case SaturationType::WarmTube:    f (std::integral_constant<int, 1> {}); break;
+        case SaturationType::Solid:       f (std::integral_constant<int, 2> {}); break;
+        case SaturationType::Tape:        f (std::integral_constant<int, 3> {}); break;
+        case SaturationType::ClassB:      f (std::integral_constant<int, 4> {}); break;
+        case SaturationType::Diode:       f (std::integral_constant<int, 5> {}); break;
+        case SaturationType::Bit:         f (std::integral_constant<int, 7> {}); break;
+        case SaturationType::Rectify:     f (std::integral_constant<int, 8> {}); break;
+        case SaturationType::HalfRectify: f (std::integral_constant<int, 9> {}); break;
+        default:                          f (std::integral_constant<int, 10> {}); break;
+    }
+}
+
+// A copy of shaper whose type is the constant Type, so that the compiler
+// drops process()'s switch and runs a lane loop in vector registers.
+template <int Type>
+inline Shaper shaperOfType (const Shaper& shaper) noexcept
+{
+    Shaper s;
+    s.type = Type;
+    s.drive = shaper.drive;
+    s.invDrive = shaper.invDrive;
+    s.shapeA = shaper.shapeA;
+    s.shapeB = shaper.shapeB;
+    return s;
+}
+
 template <int Type>
 inline void shapeLanesOfType (OversampledLanes& os, float (*samples)[kMaxLanes], int factor) noexcept
 {
@@ -238,14 +219,7 @@ inline void shapeLanesOfType (OversampledLanes& os, float (*samples)[kMaxLanes],
     {
         for (int l = 0; l < os.width; ++l)
         {
-            const Shaper& shaper = os.shaper[l];
-            Shaper s;
-            s.type = Type;
-            s.drive = shaper.drive;
-            s.invDrive = shaper.invDrive;
-            s.shapeA = shaper.shapeA;
-            s.shapeB = shaper.shapeB;
-            samples[j][l] = s.process (samples[j][l]);
+            samples[j][l] = shaperOfType<Type> (os.shaper[l]).process (samples[j][l]);
         }
     }
 }
@@ -256,19 +230,7 @@ inline void HarmonicEngine::Impl::shapeUniformLanes (OversampledLanes& os, float
     for (int l = 0; l < os.count; ++l)
         os.previous[l] = samples[factor - 1][l];
 
-    switch (static_cast<SaturationType> (os.shaper[0].type))
-    {
-        case SaturationType::Tube:        shapeLanesOfType<0> (os, samples, factor); break;
-        case SaturationType::WarmTube:    shapeLanesOfType<1> (os, samples, factor); break;
-        case SaturationType::Solid:       shapeLanesOfType<2> (os, samples, factor); break;
-        case SaturationType::Tape:        shapeLanesOfType<3> (os, samples, factor); break;
-        case SaturationType::ClassB:      shapeLanesOfType<4> (os, samples, factor); break;
-        case SaturationType::Diode:       shapeLanesOfType<5> (os, samples, factor); break;
-        case SaturationType::Bit:         shapeLanesOfType<7> (os, samples, factor); break;
-        case SaturationType::Rectify:     shapeLanesOfType<8> (os, samples, factor); break;
-        case SaturationType::HalfRectify: shapeLanesOfType<9> (os, samples, factor); break;
-        default:                          shapeLanesOfType<10> (os, samples, factor); break;
-    }
+    withConstantType (os.shaper[0].type, [&] (auto type) { shapeLanesOfType<decltype (type)::value> (os, samples, factor); });
 }
 
 inline void HarmonicEngine::Impl::loadOversampledLanes (OversampledLanes& os, const LaneBlock& lanes, int q)
@@ -358,40 +320,52 @@ inline void HarmonicEngine::Impl::decayProbes (BandState& b, int len)
             probe.power *= m;
 }
 
-inline void HarmonicEngine::Impl::runEqualisers (LaneBlock& lanes, int len)
+template <int Type>
+inline void shapeBaseRateLanesOfType (LaneBlock& lanes, const Shaper* shapers, const int* active, int len) noexcept
 {
-    const float rc = regionCoefficient;
-    constexpr int kLowShelf = static_cast<int> (FilterShape::LowShelf);
-    constexpr int kHighShelf = static_cast<int> (FilterShape::HighShelf);
-
     for (int i = 0; i < len; ++i)
     {
-        for (int l = 0; l < kMaxLanes; ++l)
+        for (int l = 0; l < lanes.count; ++l)
         {
-            // The trapezoidal state-variable step of eqTick.
-            const float x = lanes.x[i][l];
-            const float ic1 = lanes.eqState0[l];
-            const float ic2 = lanes.eqState1[l];
-            const float d = x - ic2;
-            const float bp = lanes.eqA1[l] * ic1 + lanes.eqA2[l] * d;
-            const float lp = ic2 + lanes.eqA2[l] * ic1 + lanes.eqA3[l] * d;
-            float next1 = 2.0f * bp - ic1;
-            float next2 = 2.0f * lp - ic2;
-            flushTinyPair (next1, next2);
-            lanes.eqState0[l] = next1;
-            lanes.eqState1[l] = next2;
-
-            lanes.delta[i][l] = lanes.eqM0[l] * x + lanes.eqM1[l] * bp + lanes.eqM2[l] * lp;
-            const float shelfHigh = x - lanes.regionScale[l] * bp - lp;
-            const float bell = lanes.regionScale[l] * bp;
-            const int shape = lanes.shape[l];
-            const float region = shape == kLowShelf ? lp : (shape == kHighShelf ? shelfHigh : bell);
-            lanes.region[i][l] = region;
-
-            const float rp = lanes.regionPower[l];
-            lanes.regionPower[l] = flushTiny (rp + (boundedSquare (region) - rp) * rc);
+            const float h = shaperOfType<Type> (shapers[l]).process (lanes.delta[i][l]);
+            lanes.h[i][l] = active[l] != 0 ? h : 0.0f;
         }
     }
+}
+
+// The shaping at the base rate (quality Normal, no quality fade) when every
+// active lane has the same type, not Digital, and no type fade: each active
+// lane's harmonics are its shaper applied to its delta, computed across the
+// lanes in place (what shapeOversampledLanes computes with no stages, without
+// gathering the lanes). False, with nothing done, otherwise.
+inline bool HarmonicEngine::Impl::shapeBaseRateLanes (LaneBlock& lanes, int len)
+{
+    Shaper shapers[kMaxLanes];
+    int active[kMaxLanes] {};
+    int type = -1;
+    for (int l = 0; l < lanes.count; ++l)
+    {
+        const BandState& b = bands[lanes.band[l]];
+        if (! b.active)
+            continue;
+        if (lanes.typeFade[0][l] < 1.0f || b.shaper.type == static_cast<int> (SaturationType::Digital)
+            || (type >= 0 && b.shaper.type != type))
+            return false;
+        type = b.shaper.type;
+        shapers[l] = b.shaper;
+        active[l] = 1;
+    }
+    if (type < 0)
+        return true; // no active lane: no harmonics
+
+    withConstantType (type, [&] (auto constant) { shapeBaseRateLanesOfType<decltype (constant)::value> (lanes, shapers, active, len); });
+
+    // The shaper's previous input is the last sample (as the oversampled
+    // path keeps it, for a later switch to Digital).
+    for (int l = 0; l < lanes.count; ++l)
+        if (active[l] != 0)
+            bands[lanes.band[l]].channels[lanes.channel[l]].previousShaperInput[quality] = lanes.delta[len - 1][l];
+    return true;
 }
 
 inline void HarmonicEngine::Impl::generateLaneHarmonics (LaneBlock& lanes, int len)
@@ -405,27 +379,34 @@ inline void HarmonicEngine::Impl::generateLaneHarmonics (LaneBlock& lanes, int l
 
         // The harmonics lag the delta by the oversampler's delay: the ring
         // gives the delta of the same instant. It is written for every
-        // sample, active or not.
+        // sample, active or not. The sub-block is written first and then
+        // read: no sample read is overwritten before it is read, since a
+        // sub-block is far shorter than the ring minus the delay.
+        static_assert (kControlInterval + 8 <= kDeltaRingSize);
+        const int start = c.deltaRing.writeIndex;
         for (int i = 0; i < len; ++i)
-        {
             c.deltaRing.push (lanes.delta[i][l]);
-            float aligned = c.deltaRing.read (delay);
-            const float qf = qualityFadeBuffer[i];
-            if (qf < 1.0f)
+        constexpr int kMask = kDeltaRingSize - 1;
+        for (int i = 0; i < len; ++i)
+            lanes.aligned[i][l] = c.deltaRing.samples[(start + 1 + i - delay) & kMask];
+        if (qualityFadeBuffer[0] < 1.0f)
+        {
+            for (int i = 0; i < len; ++i)
             {
-                const float p = c.deltaRing.read (previousDelay);
-                aligned = p + (aligned - p) * qf;
+                const float qf = qualityFadeBuffer[i];
+                if (qf < 1.0f)
+                {
+                    const float p = c.deltaRing.samples[(start + 1 + i - previousDelay) & kMask];
+                    lanes.aligned[i][l] = p + (lanes.aligned[i][l] - p) * qf;
+                }
             }
-            lanes.aligned[i][l] = aligned;
         }
     }
 
-    for (int l = 0; l < kMaxLanes; ++l)
-        for (int i = 0; i < len; ++i)
+    // Busy lanes that are not active add no harmonics (padding lanes are zero).
+    for (int i = 0; i < len; ++i)
+        for (int l = 0; l < lanes.count; ++l)
             lanes.h[i][l] = 0.0f;
-    for (int l = lanes.count; l < kMaxLanes; ++l)
-        for (int i = 0; i < len; ++i)
-            lanes.aligned[i][l] = 0.0f;
 
     // The samples at the start of the sub-block during a quality fade run
     // the outgoing quality's oversamplers as well.
@@ -446,6 +427,10 @@ inline void HarmonicEngine::Impl::generateLaneHarmonics (LaneBlock& lanes, int l
         }
         return;
     }
+
+    const Oversampler& firstOversampler = bands[lanes.band[0]].channels[lanes.channel[0]].oversamplers[quality];
+    if (fading == 0 && firstOversampler.stageCount == 0 && shapeBaseRateLanes (lanes, len))
+        return;
 
     OversampledLanes& os = oversampledLanes;
     loadOversampledLanes (os, lanes, quality);
@@ -484,132 +469,6 @@ inline void HarmonicEngine::Impl::generateLaneHarmonics (LaneBlock& lanes, int l
     for (int i = 0; i < len; ++i)
         for (int k = 0; k < os.count; ++k)
             lanes.h[i][os.lane[k]] = incoming[i][k];
-}
-
-inline void HarmonicEngine::Impl::cleanHarmonics (LaneBlock& lanes, int len)
-{
-    const float pole = dcPole;
-    const float rho = correlationCoefficient;
-    const float k450 = lowpass450Coefficient;
-
-    for (int i = 0; i < len; ++i)
-    {
-        for (int l = 0; l < kMaxLanes; ++l)
-        {
-            const float h = lanes.h[i][l];
-            const float aligned = lanes.aligned[i][l];
-
-            // DC blocker at 5 Hz.
-            const float v = h - lanes.dcInput[l] + pole * lanes.dcOutput[l];
-            lanes.dcInput[l] = flushTiny (h);
-            lanes.dcOutput[l] = flushTiny (v);
-
-            // Remove the part of the harmonics that follows the delta linearly.
-            const float ySum = clampValue (v, -kCorrelationInputLimit, kCorrelationInputLimit);
-            const float aSum = clampValue (aligned, -kCorrelationInputLimit, kCorrelationInputLimit);
-            const float crossSum = flushTiny ((1.0f - rho) * ySum * aSum + rho * lanes.crossSum[l]);
-            const float autoSum = flushTiny ((1.0f - rho) * aSum * aSum + rho * lanes.autoSum[l]);
-            lanes.crossSum[l] = crossSum;
-            lanes.autoSum[l] = autoSum;
-            // Computed for every lane and selected, so that no lane branches.
-            const float ratio = clampValue (crossSum / (autoSum + 1.0e-12f), -1.0f, 1.0f);
-            const float k = crossSum == 0.0f ? 0.0f : ratio;
-            lanes.corr[i][l] = k;
-            const float y = v - k * aligned;
-
-            // Fourth-order high-pass at (or an octave below) the band
-            // frequency: two sections of highPassSection.
-            const float hpK = lanes.hpK[l], a1 = lanes.hpA1[l], a2 = lanes.hpA2[l], a3 = lanes.hpA3[l];
-            float hp;
-            {
-                const float s0 = lanes.highPass00[l], s1 = lanes.highPass01[l];
-                const float d = y - s1;
-                const float bp = a1 * s0 + a2 * d;
-                const float lp = s1 + a2 * s0 + a3 * d;
-                float next0 = 2.0f * bp - s0;
-                float next1 = 2.0f * lp - s1;
-                flushTinyPair (next0, next1);
-                lanes.highPass00[l] = next0;
-                lanes.highPass01[l] = next1;
-                hp = y - hpK * bp - lp;
-            }
-            {
-                const float s0 = lanes.highPass10[l], s1 = lanes.highPass11[l];
-                const float d = hp - s1;
-                const float bp = a1 * s0 + a2 * d;
-                const float lp = s1 + a2 * s0 + a3 * d;
-                float next0 = 2.0f * bp - s0;
-                float next1 = 2.0f * lp - s1;
-                flushTinyPair (next0, next1);
-                lanes.highPass10[l] = next0;
-                lanes.highPass11[l] = next1;
-                hp = hp - hpK * bp - lp;
-            }
-
-            // Two-pole low-pass at 450 Hz of the high-passed harmonics.
-            const float l1 = lanes.lowpass4500[l] + (hp - lanes.lowpass4500[l]) * k450;
-            const float l2 = lanes.lowpass4501[l] + (l1 - lanes.lowpass4501[l]) * k450;
-            lanes.lowpass4500[l] = flushTiny (l1);
-            lanes.lowpass4501[l] = flushTiny (l2);
-
-            // Shares faded from the previous type to the current one.
-            const float tf = lanes.typeFade[i][l];
-            const float highPassShare = lanes.highPassPrevious[l] + (lanes.highPassCurrent[l] - lanes.highPassPrevious[l]) * tf;
-            const float lowCutShare = lanes.lowCutPrevious[l] + (lanes.lowCutCurrent[l] - lanes.lowCutPrevious[l]) * tf;
-            const float z = y + highPassShare * (hp - lowCutShare * l2 - y);
-
-            // Tone: one-pole low-pass of the type, the Tape low band, and the
-            // two-pole low-pass of the Bit type.
-            const float tone = lanes.toneState[l] + (z - lanes.toneState[l]) * lanes.tone[l];
-            const float low = lanes.lowState[l] + (z - lanes.lowState[l]) * lanes.low[l];
-            const float b1 = lanes.bitState0[l] + (tone - lanes.bitState0[l]) * lanes.bit[l];
-            const float b2 = lanes.bitState1[l] + (b1 - lanes.bitState1[l]) * lanes.bit[l];
-            lanes.toneState[l] = flushTiny (tone);
-            lanes.lowState[l] = flushTiny (low);
-            lanes.bitState0[l] = flushTiny (b1);
-            lanes.bitState1[l] = flushTiny (b2);
-
-            lanes.harm[i][l] = low * lanes.lowMix[l] + b2;
-        }
-    }
-}
-
-inline void HarmonicEngine::Impl::composeBandResults (LaneBlock& lanes, int len)
-{
-    const float c110 = lowpass110Coefficient;
-
-    for (int i = 0; i < len; ++i)
-    {
-        const float g = mixBuffer[i];
-        const float e = deEmphasisBuffer[i];
-
-        for (int l = 0; l < kMaxLanes; ++l)
-        {
-            const float delta = lanes.delta[i][l];
-            const float harm = lanes.harm[i][l];
-            const float tf = lanes.typeFade[i][l];
-            const bool active = lanes.active[l] != 0;
-
-            // De-emphasis takes a boosting band's linear boost away and keeps
-            // its harmonics; cuts are not affected.
-            const float dg = lanes.boosting[l] != 0 ? 1.0f - e : 1.0f;
-            const float tapeShare = lanes.tapePrevious[l] + (lanes.tapeCurrent[l] - lanes.tapePrevious[l]) * tf;
-            const float tape = active ? tapeShare : 0.0f;
-
-            const float low = lanes.lowpass110[l] + (delta - lanes.lowpass110[l]) * c110;
-            lanes.lowpass110[l] = flushTiny (low);
-
-            const float linearShare = lanes.linearPrevious[l] + (lanes.linearCurrent[l] - lanes.linearPrevious[l]) * tf;
-            const float s = clampValue (linearShare * lanes.corr[i][l], -kCorrelationShareLimit, kCorrelationShareLimit);
-            const float added = (tape * dg * low + harm) * g + g * s * dg * delta;
-
-            lanes.main[i][l] = dg * delta + added;
-            lanes.harmonics[i][l] = active ? harm * g : 0.0f;
-            lanes.fundamental[i][l] = (g * s + 1.0f) * delta;
-            const float solo = ((lanes.regionGain[l] - 1.0f) * dg + 1.0f) * lanes.region[i][l] + added;
-            lanes.solo[i][l] = lanes.soloFade[i][l] > 0.0f ? solo : 0.0f;
-        }
-    }
 }
 
 } // namespace velmora::dsp

@@ -217,15 +217,10 @@ struct BandState
     // region power). The band's meter powers and probes are kept, so that an
     // idle or re-routed band's meters fall smoothly instead of dropping.
     void resetChannels() noexcept;
-};
 
-// Four results of one channel sample of a band.
-struct BandResults
-{
-    float main = 0.0f;
-    float harmonics = 0.0f;
-    float fundamental = 0.0f;
-    float solo = 0.0f;
+    // Meters at 0 and monitor fades at their flags: an idle band's decay
+    // leaves it as it is.
+    bool metersResting() const noexcept;
 };
 
 struct HarmonicEngine::Impl
@@ -282,6 +277,9 @@ struct HarmonicEngine::Impl
     float qualityFade = 1.0f;
     int samplesToControl = 0;
     bool prepared = false;
+    // Every band idle with nothing pending and its meters at rest: neither
+    // the control update nor the band loop would change anything.
+    bool bandsAtRest = false;
 
     float qualityFadeBuffer[kControlInterval] {};
     float deEmphasisBuffer[kControlInterval] {};
@@ -294,6 +292,8 @@ struct HarmonicEngine::Impl
     LaneBlock laneBlock;
     ProbeBlock probeBlock;
     OversampledLanes oversampledLanes;
+    // The lane kernels of the widest instruction set this processor runs.
+    const LaneKernelSet* kernels = nullptr;
 
     Impl();
 
@@ -308,6 +308,7 @@ struct HarmonicEngine::Impl
     // Band equaliser and routing (BandEq.cpp).
     void updateBandControls (int band);
     void updateBandCoefficients (int band);
+    bool allBandsAtRest() const noexcept;
     // Every band of a sub-block: idle bands decay, busy ones run as lanes.
     void processBands (const float* dryL, const float* dryR, float* outL, float* outR, int len);
 
@@ -321,9 +322,10 @@ struct HarmonicEngine::Impl
     inline float generateHarmonics (BandState& b, ChannelState& c, float delta, float typeFade, float qualityFadeValue);
 
     // Busy channels of all bands as lanes over a sub-block (BandKernels.h):
-    // the equaliser step, the delta alignment and oversampled shaping.
-    inline void runEqualisers (LaneBlock& lanes, int len);
+    // the delta alignment and oversampled shaping. The equaliser, cleaning,
+    // composition and probes run in the lane kernels (LaneKernels.h).
     inline void generateLaneHarmonics (LaneBlock& lanes, int len);
+    inline bool shapeBaseRateLanes (LaneBlock& lanes, int len);
     // The oversamplers and shapers of the active lanes for one quality.
     inline void loadOversampledLanes (OversampledLanes& os, const LaneBlock& lanes, int q);
     inline void storeOversampledLanes (const OversampledLanes& os, const LaneBlock& lanes, int q);
@@ -333,19 +335,12 @@ struct HarmonicEngine::Impl
 
     // Cleaning and measurement (HarmonicCleaning.cpp).
     void updateCleaningCoefficients (BandState& b, float fc);
-    // The cleaning chain of every lane; harm and corr per sample and lane.
-    inline void cleanHarmonics (LaneBlock& lanes, int len);
-    inline void measureBandSample (BandState& b, const BandResults& r0, const BandResults& r1, float weight);
-    // The probes of the active bands as lanes over a sub-block; the probes
-    // of a band that is not active only decay.
-    inline void runProbes (ProbeBlock& probes, int len);
+    // The probes of a band that is not active only decay.
     inline void decayProbes (BandState& b, int len);
     void finishBandMeters (BandState& b, int len);
     void decayIdleBand (BandState& b, int len);
 
     // Monitor buses and output (MonitorMix.cpp).
-    // The four results of every lane and sample.
-    inline void composeBandResults (LaneBlock& lanes, int len);
     void updateListenGain (BandState& b);
     void writeMonitorOutput (const float* accL, const float* accR, float* left, float* right, int len);
 };

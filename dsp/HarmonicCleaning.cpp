@@ -97,15 +97,19 @@ void HarmonicEngine::Impl::finishBandMeters (BandState& b, int /*len*/)
         probe.power = flushTiny (probe.power);
 }
 
+bool BandState::metersResting() const noexcept
+{
+    bool resting = mainPower == 0.0f && harmonicsPower == 0.0f && fundamentalPower == 0.0f
+                && harmonicsEnvelope == 0.0f
+                && soloFade == (solo ? 1.0f : 0.0f) && listenFade == (listen ? 1.0f : 0.0f);
+    for (const auto& probe : probes)
+        resting = resting && probe.power == 0.0f;
+    return resting;
+}
+
 void HarmonicEngine::Impl::decayIdleBand (BandState& b, int len)
 {
-    // Meters already at 0 and fades at their flags stay as they are.
-    bool resting = b.mainPower == 0.0f && b.harmonicsPower == 0.0f && b.fundamentalPower == 0.0f
-                && b.harmonicsEnvelope == 0.0f
-                && b.soloFade == (b.solo ? 1.0f : 0.0f) && b.listenFade == (b.listen ? 1.0f : 0.0f);
-    for (const auto& probe : b.probes)
-        resting = resting && probe.power == 0.0f;
-    if (resting)
+    if (b.metersResting())
         return;
 
     const float decay = meterDecay[std::clamp (len, 0, kControlInterval)];

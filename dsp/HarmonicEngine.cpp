@@ -4,6 +4,7 @@
 
 #include "dsp/HarmonicEngine.h"
 #include "dsp/EngineState.h"
+#include "dsp/LaneKernels.h"
 
 #include <algorithm>
 #include <cmath>
@@ -76,6 +77,8 @@ HarmonicEngine::Impl::Impl()
     meters.airLevel.store (0.0f);
     meters.totalThd.store (0.0f);
 
+    kernels = &laneKernels();
+
     // Builds the oversampler designs and measures their delay here, so that
     // the audio thread never initialises the tables.
     const auto& table = oversamplerLatencies();
@@ -137,6 +140,12 @@ void HarmonicEngine::Impl::applyParameters()
 
     anySolo = false;
     anyListen = false;
+    // Whether any band's target or flag moves (which may wake a band at rest).
+    bool changed = false;
+    const auto set = [&changed] (auto& destination, auto value) {
+        changed = changed || destination != value;
+        destination = value;
+    };
 
     for (int i = 0; i < kBandCount; ++i)
     {
@@ -144,26 +153,30 @@ void HarmonicEngine::Impl::applyParameters()
         BandState& b = bands[i];
 
         const float freq = std::clamp (finiteOr (p.freqHz, 1000.0f), 10.0f, std::max (10.0f, 0.49f * fs));
-        b.freqSmoother.target = b.freqLog2.get (freq, log2Of);
+        set (b.freqSmoother.target, b.freqLog2.get (freq, log2Of));
 
         // A band that is switched off glides to 0 dB instead of stopping.
         const float gain = finiteOr (p.gainDb, 0.0f);
-        b.gainSmoother.target = p.on ? std::clamp (gain, -30.0f, 30.0f) : 0.0f;
+        set (b.gainSmoother.target, p.on ? std::clamp (gain, -30.0f, 30.0f) : 0.0f);
 
         const float q = std::clamp (finiteOr (p.q, 0.71f), 0.05f, 20.0f);
-        b.qSmoother.target = b.qLog2.get (q, log2Of);
+        set (b.qSmoother.target, b.qLog2.get (q, log2Of));
 
-        b.driveASmoother.target = driveATarget;
-        b.driveBSmoother.target = driveBTarget;
+        set (b.driveASmoother.target, driveATarget);
+        set (b.driveBSmoother.target, driveBTarget);
 
-        b.targetType = std::clamp (p.type, 0, kSaturationTypeCount - 1);
-        b.targetChannelMode = std::clamp (p.channel, 0, 4);
+        set (b.targetType, std::clamp (p.type, 0, kSaturationTypeCount - 1));
+        set (b.targetChannelMode, std::clamp (p.channel, 0, 4));
 
-        b.solo = p.on && p.solo;
-        b.listen = p.on && p.listen;
+        set (b.solo, p.on && p.solo);
+        set (b.listen, p.on && p.listen);
         anySolo = anySolo || b.solo;
         anyListen = anyListen || b.listen;
     }
+
+    // The next control tick looks again.
+    if (changed)
+        bandsAtRest = false;
 
     deEmphasisSmoother.target = params.deEmphasis ? 1.0f : 0.0f;
     mixSmoother.target = 0.034f * std::clamp (finiteOr (params.mix, 50.0f), 0.0f, 100.0f);
@@ -220,6 +233,7 @@ void HarmonicEngine::Impl::resetState()
     qualityFade = 1.0f;
     samplesToControl = 0;
     quality = previousQuality = std::clamp (params.quality, 0, kQualityCount - 1);
+    bandsAtRest = false;
     air.reset();
 }
 
@@ -240,8 +254,12 @@ void HarmonicEngine::Impl::controlTick()
             }
     }
 
-    for (int i = 0; i < kBandCount; ++i)
-        updateBandControls (i);
+    if (! bandsAtRest)
+    {
+        for (int i = 0; i < kBandCount; ++i)
+            updateBandControls (i);
+        bandsAtRest = allBandsAtRest();
+    }
 
     samplesToControl = kControlInterval;
 }
@@ -329,6 +347,18 @@ void HarmonicEngine::Impl::publishMeters()
     for (int i = 0; i < kBandCount; ++i)
     {
         const BandState& b = bands[i];
+        if (bandsAtRest)
+        {
+            // Every power is 0: the readings below for that case.
+            meters.bandLevel[i].store (0.0f, relaxed);
+            meters.harmonicsLevel[i].store (0.0f, relaxed);
+            for (int k = 0; k < 4; ++k)
+                meters.harmonicRatio[i][k].store (0.0f, relaxed);
+            meters.evenOddBalance[i].store (0.5f, relaxed);
+            meters.bandThd[i].store (0.0f, relaxed);
+            continue;
+        }
+
         meters.bandLevel[i].store (std::sqrt (b.mainPower), relaxed);
         meters.harmonicsLevel[i].store (std::sqrt (b.harmonicsPower), relaxed);
 
@@ -380,8 +410,27 @@ void HarmonicEngine::prepare (double sampleRate, int /*maximumBlockSize*/)
     e.resetState();
 }
 
+bool operator== (const BandParams& a, const BandParams& b) noexcept
+{
+    return a.on == b.on && a.freqHz == b.freqHz && a.gainDb == b.gainDb && a.q == b.q
+        && a.type == b.type && a.channel == b.channel && a.solo == b.solo && a.listen == b.listen;
+}
+
+bool operator== (const EngineParams& a, const EngineParams& b) noexcept
+{
+    for (int i = 0; i < kBandCount; ++i)
+        if (! (a.bands[i] == b.bands[i]))
+            return false;
+    return a.driveMode == b.driveMode && a.deEmphasis == b.deEmphasis && a.quality == b.quality
+        && a.airMid == b.airMid && a.airHigh == b.airHigh && a.mix == b.mix;
+}
+
 void HarmonicEngine::setParameters (const EngineParams& params)
 {
+    // Applying a set is idempotent, and prepare() applies the held set
+    // itself: the same set again (most host blocks) changes nothing.
+    if (params == impl->params)
+        return;
     impl->params = params;
     impl->applyParameters();
 }

@@ -44,6 +44,10 @@ struct EngineParams
     float mix = 50.0f;      // percent 0..100
 };
 
+// Field by field (a NaN field never compares equal).
+bool operator== (const BandParams& a, const BandParams& b) noexcept;
+bool operator== (const EngineParams& a, const EngineParams& b) noexcept;
+
 // Band 0 is a low shelf, band 4 a high shelf, every other index a bell.
 int filterShapeForBand (int band);
 

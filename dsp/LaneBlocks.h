@@ -1,9 +1,10 @@
 #pragma once
 
 // Scratch records of the engine's lane processing: every busy channel of
-// every band is one lane, and the lane loops of BandKernels.h run across
-// them. The records are members of the engine's Impl record, so that the
-// audio thread neither allocates nor puts them on its stack.
+// every band is one lane, and the kernels of LaneKernels.h and
+// BandKernels.h run across them. The records are members of the engine's
+// Impl record, so that the audio thread neither allocates nor puts them on
+// its stack.
 
 #include "dsp/HarmonicEngine.h"
 #include "dsp/Oversampler.h"
@@ -12,12 +13,14 @@
 namespace velmora::dsp
 {
 
-// Five bands of up to two channels, padded to whole vectors of four.
-constexpr int kMaxLanes = 12;
+struct LaneKernelSet;
+
+// Five bands of up to two channels, padded to whole vectors of up to 16.
+constexpr int kMaxLanes = 16;
 
 // The five probes of every active band as lanes (band-major, probe 1
-// first), padded to whole vectors.
-constexpr int kMaxProbeLanes = 28;
+// first), padded to whole groups of vectors.
+constexpr int kMaxProbeLanes = 32;
 
 struct ProbeBlock
 {
@@ -29,10 +32,13 @@ struct ProbeBlock
 };
 
 // Lane constants, states and per-sample values of one sub-block. Lanes at
-// and above count are padding: zero input, zero states, results unused.
+// and above count are padding: all zero, results unused.
 struct LaneBlock
 {
     int count = 0;
+    // Lanes from here on hold zeros in every array (padding lanes stay so
+    // through the kernels); the scratch starts uninitialised.
+    int zeroFrom = kMaxLanes;
     int band[kMaxLanes];
     int channel[kMaxLanes];
 
@@ -63,16 +69,27 @@ struct LaneBlock
     float x[kControlInterval][kMaxLanes];
     float typeFade[kControlInterval][kMaxLanes];
     float soloFade[kControlInterval][kMaxLanes];
+    float channelFade[kControlInterval][kMaxLanes];
     float delta[kControlInterval][kMaxLanes];
     float region[kControlInterval][kMaxLanes];
     float aligned[kControlInterval][kMaxLanes];
     float h[kControlInterval][kMaxLanes];
     float harm[kControlInterval][kMaxLanes];
+    float highPassed[kControlInterval][kMaxLanes];
     float corr[kControlInterval][kMaxLanes];
     float main[kControlInterval][kMaxLanes];
     float harmonics[kControlInterval][kMaxLanes];
     float fundamental[kControlInterval][kMaxLanes];
     float solo[kControlInterval][kMaxLanes];
+
+    // The results' bounded squares (after the routing fade), and per lane
+    // whether any result of the sub-block was not finite, and the largest
+    // magnitude of a result (before the fade).
+    float mainSquare[kControlInterval][kMaxLanes];
+    float harmonicsSquare[kControlInterval][kMaxLanes];
+    float fundamentalSquare[kControlInterval][kMaxLanes];
+    int fault[kMaxLanes];
+    float peak[kMaxLanes];
 };
 
 // The oversamplers of one quality for the active lanes, with their shapers:

@@ -398,3 +398,70 @@ TEST (EngineFrame, WorksAtLowAndHighSampleRates)
         EXPECT_GE (busy.engine.getBandThd (4), 0.0f);
     }
 }
+
+TEST (EngineFrame, AnEngineLongAtRestWakesForEveryBandChange)
+{
+    // A second of flat settings puts every band at rest; each change below
+    // must reach the output within 100 ms.
+    struct Case
+    {
+        const char* name;
+        void (*change) (EngineParams&);
+        double measuredHz; // a tone of the input whose level the change moves
+        double minimumChangeDb;
+    };
+    const Case cases[] = {
+        { "boost", [] (EngineParams& p) { p.bands[2].gainDb = 6.0f; }, 1000.0, 5.0 },
+        { "cut", [] (EngineParams& p) { p.bands[2].gainDb = -6.0f; }, 1000.0, 5.0 },
+        { "solo", [] (EngineParams& p) { p.bands[2].solo = true; }, 5000.0, 6.0 },
+        { "listen", [] (EngineParams& p) { p.bands[2].listen = true; p.bands[2].gainDb = 9.0f; }, 5000.0, 6.0 },
+    };
+
+    constexpr double fs = 48000.0;
+    const int n = 48000 + 9600;
+    std::vector<float> tone = makeSine (1000.0, 0.25, n, fs);
+    const std::vector<float> high = makeSine (5000.0, 0.25, n, fs);
+    for (size_t i = 0; i < tone.size(); ++i)
+        tone[i] += high[i];
+
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        EngineParams p = flatParams();
+        p.bands[2].freqHz = 1000.0f;
+        EngineRig rig (p);
+        StereoBuffer buffer = stereo (tone);
+        for (int at = 0; at < n; at += 64)
+        {
+            if (at == 48000)
+            {
+                c.change (p);
+                rig.engine.setParameters (p);
+            }
+            rig.engine.process (buffer.left.data() + at, buffer.right.data() + at, std::min (64, n - at));
+        }
+        const double before = toneAmplitude (buffer.left, 48000 - 4800, 4800, c.measuredHz, fs);
+        const double after = toneAmplitude (buffer.left, n - 4800, 4800, c.measuredHz, fs);
+        EXPECT_NEAR (before, 0.25, 1e-4) << "flat bands pass the tone";
+        EXPECT_GT (std::abs (toDb (after / before)), c.minimumChangeDb);
+    }
+}
+
+TEST (EngineFrame, SendingTheSameParametersEveryBlockEqualsSendingThemOnce)
+{
+    const EngineParams p = boostingParams();
+    const StereoBuffer input = noiseBuffer (8000);
+
+    EngineRig once (p);
+    const StereoBuffer expected = once.run (input, 100);
+
+    EngineRig everyBlock (p);
+    StereoBuffer buffer = input;
+    for (int at = 0; at < buffer.size(); at += 100)
+    {
+        EngineParams copy = p;
+        everyBlock.engine.setParameters (copy);
+        everyBlock.engine.process (buffer.left.data() + at, buffer.right.data() + at, std::min (100, buffer.size() - at));
+    }
+    expectIdentical (buffer, expected);
+}
