@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace
 {
@@ -24,11 +26,42 @@ namespace
         return std::isfinite (value) ? juce::jlimit (low, high, value) : value;
     }
 
+    // The largest magnitude of peak and the n samples, all finite. For
+    // finite floats the order of the magnitudes' bit patterns is the order of
+    // their values, so the search runs on integers, which vectorises.
     float peakOf (const float* data, int n, float peak) noexcept
     {
+        std::uint32_t largest;
+        std::memcpy (&largest, &peak, sizeof largest);
+        largest &= 0x7fffffffu;
         for (int i = 0; i < n; ++i)
-            peak = std::max (peak, std::abs (data[i]));
-        return peak;
+        {
+            std::uint32_t bits;
+            std::memcpy (&bits, data + i, sizeof bits);
+            largest = std::max (largest, bits & 0x7fffffffu);
+        }
+        float result;
+        std::memcpy (&result, &largest, sizeof result);
+        return result;
+    }
+
+    // Runs stage with the smoother's gain per sample. A settled smoother
+    // steps onto its own value, so its gain is passed as a constant, which
+    // lets the stage's loop vectorise.
+    template <typename Smoother, typename Stage>
+    void runWithGain (Smoother& gain, Stage&& stage) noexcept
+    {
+        if (gain.settled())
+            stage ([g = gain.current] { return g; });
+        else
+            stage ([&gain] { return gain.next(); });
+    }
+
+    // What leaves the frame: 0 for a sample below the silence floor or not finite.
+    float outputSample (float v) noexcept
+    {
+        // (& rather than &&, so that the loops using this stay free of branches.)
+        return ((std::abs (v) >= kSilenceFloor) & std::isfinite (v)) ? v : 0.0f;
     }
 }
 
@@ -39,6 +72,15 @@ float VelmoraProcessor::Impl::GainSmoother::next() noexcept
     if (std::abs (current - target) < kSnapDistance)
         current = target;
     return current;
+}
+
+void VelmoraProcessor::Impl::GainSmoother::setTargetDb (float db) noexcept
+{
+    if (targetValid && db == targetDb)
+        return;
+    target = dbToGain (db);
+    targetDb = db;
+    targetValid = true;
 }
 
 //==============================================================================
@@ -102,7 +144,16 @@ int VelmoraProcessor::Impl::readIntParam (float raw) noexcept
 {
     if (! std::isfinite (raw))
         return 0;
-    return (int) std::lround (juce::jlimit (-1000.0f, 1000.0f, raw));
+    // std::lround (half away from zero) without the library call: the
+    // truncation and the fraction are exact in this range.
+    const float v = juce::jlimit (-1000.0f, 1000.0f, raw);
+    int i = (int) v;
+    const float fraction = v - (float) i;
+    if (fraction >= 0.5f)
+        ++i;
+    else if (fraction <= -0.5f)
+        --i;
+    return i;
 }
 
 void VelmoraProcessor::Impl::updateGainTargets() noexcept
@@ -114,8 +165,8 @@ void VelmoraProcessor::Impl::updateGainTargets() noexcept
     if (rawLink->load (std::memory_order_relaxed) >= 0.5f)
         outDb -= inDb;
 
-    inputGain.target = dbToGain (inDb);
-    outputGain.target = dbToGain (outDb);
+    inputGain.setTargetDb (inDb);
+    outputGain.setTargetDb (outDb);
 }
 
 void VelmoraProcessor::Impl::updateEngineParams() noexcept
@@ -152,7 +203,7 @@ void VelmoraProcessor::Impl::prepare (double newSampleRate, int maximumBlockSize
     sampleRate = newSampleRate > 0.0 ? newSampleRate : 48000.0;
     blockSize = std::max (kMinimumBlockSize, maximumBlockSize);
 
-    for (auto* v : { &dryCopyLeft, &dryCopyRight, &monoScratch, &analyserBlock })
+    for (auto* v : { &dryCopyLeft, &dryCopyRight, &dryDelayedLeft, &dryDelayedRight, &monoScratch, &analyserBlock })
         v->assign ((size_t) blockSize, 0.0f);
 
     const int ringSize = juce::nextPowerOfTwo (kDryRingMinimum);
@@ -242,9 +293,7 @@ void VelmoraProcessor::Impl::processHostBlock (juce::AudioBuffer<float>& buffer)
 
         process (l, r, n, peaks);
 
-        for (int i = 0; i < n; ++i)
-            if (! processor.analyserFifo.push (analyserBlock[(size_t) i]))
-                break;
+        processor.analyserFifo.push (analyserBlock.data(), n);
     }
 
     storeLatency (engine.getLatencySamples());
@@ -286,18 +335,21 @@ void VelmoraProcessor::Impl::process (float* left, float* right, int n, BlockPea
     // Input stage. A sample that is not finite (at the input, or after the
     // gain) enters as silence, so that neither the engine nor the dry path
     // can carry it to the output.
-    for (int i = 0; i < n; ++i)
-    {
-        const float g = inputGain.next();
-        float l = left[i] * g;
-        float r = right[i] * g;
-        if (! std::isfinite (l)) l = 0.0f;
-        if (! std::isfinite (r)) r = 0.0f;
-        left[i] = dryCopyLeft[(size_t) i] = l;
-        right[i] = dryCopyRight[(size_t) i] = r;
-        peaks.inputLeft = std::max (peaks.inputLeft, std::abs (l));
-        peaks.inputRight = std::max (peaks.inputRight, std::abs (r));
-    }
+    float* copyLeft = dryCopyLeft.data();
+    float* copyRight = dryCopyRight.data();
+    const auto inputStage = [&] (auto&& gainAt) {
+        for (int i = 0; i < n; ++i)
+        {
+            const float g = gainAt();
+            const float l = left[i] * g;
+            const float r = right[i] * g;
+            left[i] = copyLeft[i] = std::isfinite (l) ? l : 0.0f;
+            right[i] = copyRight[i] = std::isfinite (r) ? r : 0.0f;
+        }
+    };
+    runWithGain (inputGain, inputStage);
+    peaks.inputLeft = peakOf (copyLeft, n, peaks.inputLeft);
+    peaks.inputRight = peakOf (copyRight, n, peaks.inputRight);
 
     engine.process (left, right, n);
 
@@ -309,38 +361,74 @@ void VelmoraProcessor::Impl::process (float* left, float* right, int n, BlockPea
         delay = d;
     }
 
+    // The dry rings, and the dry signal at the delay (crossfaded from the
+    // previous delay after a change), which stands in for a sample the
+    // engine left not finite. (Indices and the fade are kept in locals: the
+    // compiler cannot keep members in registers across the buffer stores.)
     const int mask = dryLeft.mask;
-    for (int i = 0; i < n; ++i)
+    float* ringLeft = dryLeft.buffer.data();
+    float* ringRight = dryRight.buffer.data();
+    float* delayedLeft = dryDelayedLeft.data();
+    float* delayedRight = dryDelayedRight.data();
+    int w = dryLeft.writeIndex;
+    if (delay == 0 && crossfade >= 1.0f && n <= mask + 1)
     {
-        writeRings (dryCopyLeft[(size_t) i], dryCopyRight[(size_t) i]);
-        const int w = dryLeft.writeIndex;
-
-        float delayedLeft = dryLeft.buffer[(size_t) ((w - delay) & mask)];
-        float delayedRight = dryRight.buffer[(size_t) ((w - delay) & mask)];
-        if (crossfade < 1.0f)
-        {
-            const float prevLeft = dryLeft.buffer[(size_t) ((w - previousDelay) & mask)];
-            const float prevRight = dryRight.buffer[(size_t) ((w - previousDelay) & mask)];
-            delayedLeft = prevLeft + (delayedLeft - prevLeft) * crossfade;
-            delayedRight = prevRight + (delayedRight - prevRight) * crossfade;
-            crossfade = std::min (1.0f, crossfade + crossfadeStep);
-        }
-
-        float l = std::isfinite (left[i]) ? left[i] : delayedLeft;
-        float r = std::isfinite (right[i]) ? right[i] : delayedRight;
-
-        const float g = outputGain.next();
-        l *= g;
-        r *= g;
-        if (! (std::abs (l) >= kSilenceFloor) || ! std::isfinite (l)) l = 0.0f;
-        if (! (std::abs (r) >= kSilenceFloor) || ! std::isfinite (r)) r = 0.0f;
-
-        left[i] = l;
-        right[i] = r;
-        analyserBlock[(size_t) i] = (l + r) * 0.5f;
-        peaks.outputLeft = std::max (peaks.outputLeft, std::abs (l));
-        peaks.outputRight = std::max (peaks.outputRight, std::abs (r));
+        // No delay: the stand-in is the dry copy itself. The copy goes into
+        // the rings in at most two runs (before and after their wrap).
+        const int start = (w + 1) & mask;
+        const int first = std::min (n, mask + 1 - start);
+        std::copy (copyLeft, copyLeft + first, ringLeft + start);
+        std::copy (copyRight, copyRight + first, ringRight + start);
+        std::copy (copyLeft + first, copyLeft + n, ringLeft);
+        std::copy (copyRight + first, copyRight + n, ringRight);
+        w = (w + n) & mask;
+        delayedLeft = copyLeft;
+        delayedRight = copyRight;
     }
+    else
+    {
+        float fade = crossfade;
+        for (int i = 0; i < n; ++i)
+        {
+            w = (w + 1) & mask;
+            ringLeft[w] = copyLeft[i];
+            ringRight[w] = copyRight[i];
+            float l = ringLeft[(w - delay) & mask];
+            float r = ringRight[(w - delay) & mask];
+            if (fade < 1.0f)
+            {
+                const float prevLeft = ringLeft[(w - previousDelay) & mask];
+                const float prevRight = ringRight[(w - previousDelay) & mask];
+                l = prevLeft + (l - prevLeft) * fade;
+                r = prevRight + (r - prevRight) * fade;
+                fade = std::min (1.0f, fade + crossfadeStep);
+            }
+            delayedLeft[i] = l;
+            delayedRight[i] = r;
+        }
+        crossfade = fade;
+    }
+    dryLeft.writeIndex = dryRight.writeIndex = w;
+
+    // Output stage.
+    float* analyser = analyserBlock.data();
+    const auto outputStage = [&] (auto&& gainAt) {
+        for (int i = 0; i < n; ++i)
+        {
+            const float g = gainAt();
+            // Both read unconditionally, so that the choice is a select.
+            const float wetLeft = left[i], wetRight = right[i];
+            const float dryLeftSample = delayedLeft[i], dryRightSample = delayedRight[i];
+            const float l = outputSample ((std::isfinite (wetLeft) ? wetLeft : dryLeftSample) * g);
+            const float r = outputSample ((std::isfinite (wetRight) ? wetRight : dryRightSample) * g);
+            left[i] = l;
+            right[i] = r;
+            analyser[i] = (l + r) * 0.5f;
+        }
+    };
+    runWithGain (outputGain, outputStage);
+    peaks.outputLeft = peakOf (left, n, peaks.outputLeft);
+    peaks.outputRight = peakOf (right, n, peaks.outputRight);
 }
 
 void VelmoraProcessor::Impl::processBypassed (float* left, float* right, int n) noexcept

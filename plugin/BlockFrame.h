@@ -31,8 +31,15 @@ public:
         float coefficient = 0.0f;
         float current = 0.0f;
         float target = 0.0f;
+        float targetDb = 0.0f;
+        bool targetValid = false;
 
         float next() noexcept;
+        // The target for a gain in dB (10^(dB/20)); the last result is kept,
+        // so that an unchanged gain costs no library call per block.
+        void setTargetDb (float db) noexcept;
+        // At its target, where next() returns the target again.
+        bool settled() const noexcept { return current == target && std::isfinite (coefficient); }
     };
 
     Impl (VelmoraProcessor& processor, juce::AudioProcessorValueTreeState& store);
@@ -125,7 +132,7 @@ private:
     double sampleRate = 48000.0;
     int blockSize = 0;
 
-    std::vector<float> dryCopyLeft, dryCopyRight, monoScratch, analyserBlock;
+    std::vector<float> dryCopyLeft, dryCopyRight, dryDelayedLeft, dryDelayedRight, monoScratch, analyserBlock;
     GainSmoother inputGain, outputGain;
 
     static std::atomic<float>* rawValue (juce::AudioProcessorValueTreeState& store, const juce::String& parameterId);

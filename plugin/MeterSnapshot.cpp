@@ -2,6 +2,7 @@
 
 #include "dsp/HarmonicEngine.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace velmora
@@ -35,7 +36,13 @@ float MeterSnapshot::decayFactor (int numSamples, double sampleRate)
 void MeterSnapshot::update (const BlockPeaks& peaks, int numSamples, double sampleRate,
                             const dsp::HarmonicEngine* engine)
 {
-    const float decay = decayFactor (numSamples, sampleRate);
+    // The factor of the last block length (a host's blocks rarely change).
+    if (! (numSamples == decayBlock && sampleRate == decayRate))
+    {
+        decay = decayFactor (numSamples, sampleRate);
+        decayBlock = numSamples;
+        decayRate = sampleRate;
+    }
 
     hold (inputPeak[0], peaks.inputLeft, decay);
     hold (inputPeak[1], peaks.inputRight, decay);
@@ -70,6 +77,19 @@ bool AnalyserFifo::push (float sample) noexcept
     samples[write] = sample;
     writeIndex.store (next, std::memory_order_release);
     return true;
+}
+
+int AnalyserFifo::push (const float* source, int count) noexcept
+{
+    const int write = writeIndex.load (std::memory_order_relaxed);
+    const int read = readIndex.load (std::memory_order_acquire);
+    const int space = (read - write - 1 + kSize) % kSize;
+    const int n = std::clamp (count, 0, space);
+    const int first = std::min (n, kSize - write);
+    std::copy (source, source + first, samples + write);
+    std::copy (source + first, source + n, samples);
+    writeIndex.store ((write + n) % kSize, std::memory_order_release);
+    return n;
 }
 
 bool AnalyserFifo::pop (float& sample) noexcept

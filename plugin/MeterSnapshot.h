@@ -45,6 +45,12 @@ struct MeterSnapshot
     // every new value is 0 and the balance reads 0.5.
     void update (const BlockPeaks& peaks, int numSamples, double sampleRate,
                  const dsp::HarmonicEngine* engine);
+
+private:
+    // Audio thread only: the decay factor of the last block length and rate.
+    float decay = 1.0f;
+    int decayBlock = -1;
+    double decayRate = 0.0;
 };
 
 // Single-producer single-consumer ring of mono output samples. Holds at most
@@ -56,6 +62,9 @@ public:
 
     // Audio thread.
     bool push (float sample) noexcept;
+    // Audio thread: as many of the count samples as fit, in order; returns
+    // how many went in.
+    int push (const float* source, int count) noexcept;
     // Message thread: one sample; false when empty.
     bool pop (float& sample) noexcept;
     // Message thread: up to maxSamples in order of arrival; returns the count.

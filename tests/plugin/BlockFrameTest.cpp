@@ -134,6 +134,32 @@ TEST_F (BlockFrameTest, LargeHostBlockIsProcessedWholeAndSplitInvariant)
     EXPECT_LT (maxAbsDifference (whole, pieces, 1), 1.0e-5f);
 }
 
+TEST_F (BlockFrameTest, BlocksAroundTheDryRingLengthMatchSmallBlocks)
+{
+    // Prepared blocks shorter than, equal to and longer than the 8192-sample
+    // dry ring, processed whole, against the same input in blocks of 512.
+    for (const int length : { 8000, 8192, 20000 })
+    {
+        SCOPED_TRACE (length);
+        const auto input = makeSignal (2, 2 * length, kRate);
+
+        VelmoraProcessor whole;
+        setPlainValue (whole, "b2_gain", 6.0f);
+        whole.prepareToPlay (kRate, length);
+        auto wholeOut = input;
+        processInBlocks (whole, wholeOut, length);
+
+        VelmoraProcessor pieces;
+        setPlainValue (pieces, "b2_gain", 6.0f);
+        pieces.prepareToPlay (kRate, 512);
+        auto piecesOut = input;
+        processInBlocks (pieces, piecesOut, 512);
+
+        EXPECT_LT (maxAbsDifference (wholeOut, piecesOut, 0), 1.0e-5f);
+        EXPECT_LT (maxAbsDifference (wholeOut, piecesOut, 1), 1.0e-5f);
+    }
+}
+
 TEST_F (BlockFrameTest, MonoInputInAStereoLayout)
 {
     ASSERT_TRUE (processor.setBusesLayout ({ { juce::AudioChannelSet::mono() }, { juce::AudioChannelSet::stereo() } }));

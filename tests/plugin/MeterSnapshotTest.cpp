@@ -4,9 +4,11 @@
 #include "plugin/VelmoraProcessor.h"
 #include "ProcessorTestSupport.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <thread>
+#include <vector>
 
 using namespace velmora::test;
 
@@ -161,4 +163,47 @@ TEST (AnalyserRing, SingleProducerSingleConsumerKeepsOrder)
         }
     producer.join();
     EXPECT_FALSE (fifo->pop (sample));
+}
+
+TEST (AnalyserRing, BatchPushesWrapAroundAndStopWhenFull)
+{
+    for (const int chunk : { 1, 7, 1000, 8191, 9000 })
+    {
+        SCOPED_TRACE (chunk);
+        auto fifo = std::make_unique<velmora::AnalyserFifo>();
+        constexpr int total = 60000;
+        std::vector<float> source ((size_t) chunk);
+        std::thread producer ([&] {
+            for (int sent = 0; sent < total;)
+            {
+                const int n = std::min (chunk, total - sent);
+                for (int k = 0; k < n; ++k)
+                    source[(size_t) k] = (float) (sent + k);
+                const int taken = fifo->push (source.data(), n);
+                ASSERT_GE (taken, 0);
+                ASSERT_LE (taken, std::min (n, 8191));
+                sent += taken;
+            }
+        });
+
+        std::vector<float> received (700);
+        int expected = 0;
+        while (expected < total)
+        {
+            const int n = fifo->pop (received.data(), (int) received.size());
+            for (int k = 0; k < n; ++k)
+                ASSERT_EQ (received[(size_t) k], (float) (expected + k));
+            expected += n;
+        }
+        producer.join();
+        EXPECT_EQ (fifo->getNumReady(), 0);
+    }
+
+    // A full ring takes nothing more, and an empty push takes nothing.
+    auto fifo = std::make_unique<velmora::AnalyserFifo>();
+    std::vector<float> block (9000, 1.0f);
+    EXPECT_EQ (fifo->push (block.data(), 9000), 8191);
+    EXPECT_EQ (fifo->push (block.data(), 5), 0);
+    EXPECT_EQ (fifo->push (block.data(), 0), 0);
+    EXPECT_EQ (fifo->getNumReady(), 8191);
 }
