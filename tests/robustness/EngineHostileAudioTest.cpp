@@ -11,9 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-
 #include <string>
-#include <tuple>
 
 namespace velmora::robustness
 {
@@ -22,7 +20,6 @@ namespace
 
 constexpr double kRate = 48000.0;
 constexpr int kBlock = 256;
-const char* const kQualityNames[] = { "Normal", "x4", "x16" };
 
 class EngineUnit : public StereoUnderTest
 {
@@ -45,8 +42,6 @@ public:
     dsp::HarmonicEngine engine;
     dsp::EngineParams params;
 };
-
-using HostileParam = std::tuple<HostileCase, int /*quality*/, int /*type set*/>;
 
 class EngineHostileInput : public ::testing::TestWithParam<HostileParam> {};
 
@@ -80,8 +75,7 @@ TEST_P (EngineHostileInput, StaysFiniteBoundedAndFallsToExactSilence)
 
 std::string hostileName (const ::testing::TestParamInfo<HostileParam>& info)
 {
-    const auto& [hostile, quality, typeSet] = info.param;
-    return std::string (hostile.name) + "_" + kQualityNames[quality] + "_set" + std::to_string (typeSet);
+    return hostileParamName (info.param);
 }
 
 INSTANTIATE_TEST_SUITE_P (AllInputsQualitiesAndCharacters, EngineHostileInput,
@@ -89,8 +83,6 @@ INSTANTIATE_TEST_SUITE_P (AllInputsQualitiesAndCharacters, EngineHostileInput,
                                               ::testing::Values (0, 1, 2),
                                               ::testing::Range (0, kTypeSets)),
                           hostileName);
-
-using RecoveryParam = std::tuple<HostileKind, int /*quality*/>;
 
 class EngineRecovery : public ::testing::TestWithParam<RecoveryParam> {};
 
@@ -108,11 +100,7 @@ TEST_P (EngineRecovery, ToneThroughBoostingBandReturnsWithinHalfDecibel)
 
 std::string recoveryName (const ::testing::TestParamInfo<RecoveryParam>& info)
 {
-    const auto& [burst, quality] = info.param;
-    for (const auto& c : hostileCases())
-        if (c.kind == burst)
-            return std::string (c.name) + "_" + kQualityNames[quality];
-    return "unknown";
+    return recoveryParamName (info.param);
 }
 
 INSTANTIATE_TEST_SUITE_P (BurstsAndQualities, EngineRecovery,

@@ -6,6 +6,22 @@ namespace velmora::robustness
 namespace
 {
 constexpr float kFrequencies[dsp::kBandCount] = { 42.0f, 165.0f, 640.0f, 2500.0f, 9600.0f };
+const char* const kQualityNames[] = { "Normal", "x4", "x16" };
+}
+
+std::string hostileParamName (const HostileParam& param)
+{
+    const auto& [hostile, quality, typeSet] = param;
+    return std::string (hostile.name) + "_" + kQualityNames[quality] + "_set" + std::to_string (typeSet);
+}
+
+std::string recoveryParamName (const RecoveryParam& param)
+{
+    const auto& [burst, quality] = param;
+    for (const auto& c : hostileCases())
+        if (c.kind == burst)
+            return std::string (c.name) + "_" + kQualityNames[quality];
+    return "unknown";
 }
 
 dsp::EngineParams hostileParams (int typeSet, int quality)

@@ -12,7 +12,6 @@
 
 #include <cmath>
 #include <string>
-#include <tuple>
 
 namespace velmora::robustness
 {
@@ -21,7 +20,6 @@ namespace
 
 constexpr double kRate = 48000.0;
 constexpr int kBlock = 512;
-const char* const kQualityNames[] = { "Normal", "x4", "x16" };
 
 juce::String describeNonFiniteMeters (const VelmoraProcessor::MeterSnapshot& m)
 {
@@ -49,8 +47,6 @@ juce::String describeNonFiniteMeters (const VelmoraProcessor::MeterSnapshot& m)
     return bad;
 }
 
-using HostileParam = std::tuple<HostileCase, int /*quality*/, int /*type set*/>;
-
 class ProcessorHostileInput : public ::testing::TestWithParam<HostileParam> {};
 
 TEST_P (ProcessorHostileInput, StaysFiniteBoundedAndFallsToExactSilence)
@@ -72,8 +68,7 @@ TEST_P (ProcessorHostileInput, StaysFiniteBoundedAndFallsToExactSilence)
 
 std::string hostileName (const ::testing::TestParamInfo<HostileParam>& info)
 {
-    const auto& [hostile, quality, typeSet] = info.param;
-    return std::string (hostile.name) + "_" + kQualityNames[quality] + "_set" + std::to_string (typeSet);
+    return hostileParamName (info.param);
 }
 
 INSTANTIATE_TEST_SUITE_P (AllInputsQualitiesAndCharacters, ProcessorHostileInput,
@@ -83,8 +78,6 @@ INSTANTIATE_TEST_SUITE_P (AllInputsQualitiesAndCharacters, ProcessorHostileInput
                                               // one set (all routings) exercises the frame.
                                               ::testing::Values (1)),
                           hostileName);
-
-using RecoveryParam = std::tuple<HostileKind, int /*quality*/>;
 
 class ProcessorRecovery : public ::testing::TestWithParam<RecoveryParam> {};
 
@@ -105,11 +98,7 @@ TEST_P (ProcessorRecovery, ToneThroughBoostingBandReturnsWithinHalfDecibel)
 
 std::string recoveryName (const ::testing::TestParamInfo<RecoveryParam>& info)
 {
-    const auto& [burst, quality] = info.param;
-    for (const auto& c : hostileCases())
-        if (c.kind == burst)
-            return std::string (c.name) + "_" + kQualityNames[quality];
-    return "unknown";
+    return recoveryParamName (info.param);
 }
 
 INSTANTIATE_TEST_SUITE_P (BurstsAndQualities, ProcessorRecovery,
