@@ -11,27 +11,9 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 
 seconds=${VELMORA_FUZZ_SECONDS:-60}
-jobs=${VELMORA_JOBS:-$(nproc)}
-[ "$jobs" -gt 8 ] && jobs=8
 build="$root/build-fuzz"
-
-failed=()
-# Runs one stage and prints its duration; a failing fuzzer is remembered and
-# the others still run.
-stage() {
-  local name=$1; shift
-  local start=$SECONDS
-  echo "---- $name"
-  local rc=0
-  "$@" || rc=$?
-  if [ "$rc" -eq 0 ]; then
-    echo "---- $name: $((SECONDS - start)) s"
-  else
-    echo "---- $name: $((SECONDS - start)) s, FAILED (exit $rc)"
-    failed+=("$name")
-  fi
-  return "$rc"
-}
+# shellcheck source=.ci/stages.sh
+source "$root/.ci/stages.sh"
 
 command -v clang++-14 >/dev/null || { echo "clang++-14 is missing (packages clang-14, libclang-rt-14-dev)"; exit 1; }
 

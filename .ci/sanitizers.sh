@@ -10,27 +10,9 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 
-jobs=${VELMORA_JOBS:-$(nproc)}
-[ "$jobs" -gt 8 ] && jobs=8
 stages=${VELMORA_SANITIZERS:-asan tsan}
-
-failed=()
-# Runs one stage and prints its duration; a failing stage is remembered and
-# the remaining sanitizer stages still run, so one CI run reports them all.
-stage() {
-  local name=$1; shift
-  local start=$SECONDS
-  echo "---- $name"
-  local rc=0
-  "$@" || rc=$?
-  if [ "$rc" -eq 0 ]; then
-    echo "---- $name: $((SECONDS - start)) s"
-  else
-    echo "---- $name: $((SECONDS - start)) s, FAILED (exit $rc)"
-    failed+=("$name")
-  fi
-  return "$rc"
-}
+# shellcheck source=.ci/stages.sh
+source "$root/.ci/stages.sh"
 
 # Runs a command under a virtual display when one is needed and available.
 with_display() {
