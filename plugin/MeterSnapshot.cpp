@@ -4,9 +4,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace velmora
 {
+
+static_assert (MeterSnapshot::kNumBands == dsp::kBandCount);
+static_assert (MeterSnapshot::kNumRatios == (int) std::size (dsp::MeterReadings {}.harmonicRatio[0]));
 
 namespace
 {
@@ -17,13 +21,38 @@ namespace
         return std::isfinite (value) ? value : fallback;
     }
 
-    void hold (std::atomic<float>& field, float candidate, float decay) noexcept
+    // The value a held field takes: its previous value decayed (exactly 0
+    // once below the floor), or the new candidate when that is larger.
+    float heldValue (float previous, float candidate, float decay) noexcept
     {
         candidate = finiteOr (candidate, 0.0f);
-        float held = field.load (std::memory_order_relaxed) * decay;
-        if (! (held >= kHeldFloor))
-            held = 0.0f;
-        field.store (held > candidate ? held : candidate, std::memory_order_relaxed);
+        float held = previous * decay;
+        held = held >= kHeldFloor ? held : 0.0f;
+        return held > candidate ? held : candidate;
+    }
+
+    constexpr int kNumHeld = 4 + MeterSnapshot::kNumBands * (3 + MeterSnapshot::kNumRatios) + 2;
+
+    static_assert (kNumHeld + MeterSnapshot::kNumBands == MeterSnapshot::kNumValues); // + the balances
+
+    // Visits every held field with its new candidate, always in this order.
+    template <typename Visit>
+    void forEachHeld (MeterSnapshot& m, const BlockPeaks& peaks, const dsp::MeterReadings& r, Visit&& visit)
+    {
+        visit (m.inputPeak[0], peaks.inputLeft);
+        visit (m.inputPeak[1], peaks.inputRight);
+        visit (m.outputPeak[0], peaks.outputLeft);
+        visit (m.outputPeak[1], peaks.outputRight);
+        for (int band = 0; band < MeterSnapshot::kNumBands; ++band)
+        {
+            visit (m.bandLevel[band], r.bandLevel[band]);
+            visit (m.harmonicsLevel[band], r.harmonicsLevel[band]);
+            for (int k = 0; k < MeterSnapshot::kNumRatios; ++k)
+                visit (m.harmonicRatio[band][k], r.harmonicRatio[band][k]);
+            visit (m.bandThd[band], r.bandThd[band]);
+        }
+        visit (m.totalThd, r.totalThd);
+        visit (m.airLevel, r.airLevel);
     }
 }
 
@@ -44,26 +73,30 @@ void MeterSnapshot::update (const BlockPeaks& peaks, int numSamples, double samp
         decayRate = sampleRate;
     }
 
-    hold (inputPeak[0], peaks.inputLeft, decay);
-    hold (inputPeak[1], peaks.inputRight, decay);
-    hold (outputPeak[0], peaks.outputLeft, decay);
-    hold (outputPeak[1], peaks.outputRight, decay);
+    // Bypassed, every new value is 0 and the balance is neutral.
+    dsp::MeterReadings readings {};
+    if (engine != nullptr)
+        engine->readMeters (readings);
+    else
+        std::fill (std::begin (readings.evenOddBalance), std::end (readings.evenOddBalance), 0.5f);
+
+    // Gathered into plain arrays, the held values are folded in one loop
+    // free of branches, then stored back.
+    float held[kNumHeld], fresh[kNumHeld];
+    int n = 0;
+    forEachHeld (*this, peaks, readings, [&] (std::atomic<float>& field, float candidate) {
+        held[n] = field.load (std::memory_order_relaxed);
+        fresh[n++] = candidate;
+    });
+    for (int i = 0; i < kNumHeld; ++i)
+        held[i] = heldValue (held[i], fresh[i], decay);
+    n = 0;
+    forEachHeld (*this, peaks, readings, [&] (std::atomic<float>& field, float) {
+        field.store (held[n++], std::memory_order_relaxed);
+    });
 
     for (int band = 0; band < kNumBands; ++band)
-    {
-        hold (bandLevel[band], engine != nullptr ? engine->getBandLevel (band) : 0.0f, decay);
-        hold (harmonicsLevel[band], engine != nullptr ? engine->getHarmonicsLevel (band) : 0.0f, decay);
-        for (int k = 0; k < kNumRatios; ++k)
-            hold (harmonicRatio[band][k], engine != nullptr ? engine->getHarmonicRatio (band, k) : 0.0f, decay);
-
-        const float balance = engine != nullptr ? finiteOr (engine->getEvenOddBalance (band), 0.5f) : 0.5f;
-        evenOddBalance[band].store (balance, std::memory_order_relaxed);
-
-        hold (bandThd[band], engine != nullptr ? engine->getBandThd (band) : 0.0f, decay);
-    }
-
-    hold (totalThd, engine != nullptr ? engine->getTotalThd() : 0.0f, decay);
-    hold (airLevel, engine != nullptr ? engine->getAirLevel() : 0.0f, decay);
+        evenOddBalance[band].store (finiteOr (readings.evenOddBalance[band], 0.5f), std::memory_order_relaxed);
 }
 
 //==============================================================================

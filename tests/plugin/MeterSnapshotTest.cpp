@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "dsp/HarmonicEngine.h"
 #include "plugin/MeterSnapshot.h"
 #include "plugin/VelmoraProcessor.h"
 #include "ProcessorTestSupport.h"
@@ -206,4 +207,43 @@ TEST (AnalyserRing, BatchPushesWrapAroundAndStopWhenFull)
     EXPECT_EQ (fifo->push (block.data(), 5), 0);
     EXPECT_EQ (fifo->push (block.data(), 0), 0);
     EXPECT_EQ (fifo->getNumReady(), 8191);
+}
+
+TEST (MeterDecay, OneBlockCarriesEachEngineReadingToItsField)
+{
+    // Five bands boosting by different amounts on noise, so that every
+    // reading differs from its neighbours; a fresh snapshot takes each
+    // reading as it is.
+    velmora::dsp::EngineParams params;
+    const float freqs[] = { 100.0f, 400.0f, 1500.0f, 5000.0f, 12000.0f };
+    for (int b = 0; b < 5; ++b)
+    {
+        params.bands[b].freqHz = freqs[b];
+        params.bands[b].gainDb = 3.0f + 3.0f * (float) b;
+        params.bands[b].type = b;
+    }
+    params.mix = 100.0f;
+    params.airHigh = 0.5f;
+    velmora::dsp::HarmonicEngine engine;
+    engine.prepare (kRate, 512);
+    engine.setParameters (params);
+    auto buffer = makeSignal (2, 4096, kRate, 0.5f);
+    engine.process (buffer.getWritePointer (0), buffer.getWritePointer (1), 4096);
+
+    velmora::MeterSnapshot m;
+    m.update ({}, 512, kRate, &engine);
+    for (int b = 0; b < 5; ++b)
+    {
+        SCOPED_TRACE (b);
+        EXPECT_GT (engine.getBandLevel (b), 0.0f);
+        EXPECT_EQ (m.bandLevel[b].load(), engine.getBandLevel (b));
+        EXPECT_EQ (m.harmonicsLevel[b].load(), engine.getHarmonicsLevel (b));
+        for (int k = 0; k < 4; ++k)
+            EXPECT_EQ (m.harmonicRatio[b][k].load(), engine.getHarmonicRatio (b, k)) << k;
+        EXPECT_EQ (m.evenOddBalance[b].load(), engine.getEvenOddBalance (b));
+        EXPECT_EQ (m.bandThd[b].load(), engine.getBandThd (b));
+    }
+    EXPECT_EQ (m.totalThd.load(), engine.getTotalThd());
+    EXPECT_GT (engine.getAirLevel(), 0.0f);
+    EXPECT_EQ (m.airLevel.load(), engine.getAirLevel());
 }
