@@ -1,6 +1,8 @@
 #include "bench/BenchScenario.h"
 
+#include <algorithm>
 #include <chrono>
+#include <vector>
 
 namespace velmora::bench
 {
@@ -72,6 +74,15 @@ void addFrameCounters (benchmark::State& state, long long frames, double seconds
         return;
     state.counters["ns_per_frame"] = seconds * 1.0e9 / (double) frames;
     state.counters["core_pct"] = 100.0 * seconds / ((double) frames / kSampleRate);
+}
+
+void registerForBlockSizes (const std::string& name, std::function<void (benchmark::State&)> run)
+{
+    auto* b = benchmark::RegisterBenchmark (name.c_str(), std::move (run));
+    for (int blockSize : kBlockSizes)
+        b->Arg (blockSize);
+    b->ArgName ("block");
+    b->ComputeStatistics ("min", [] (const std::vector<double>& v) { return *std::min_element (v.begin(), v.end()); });
 }
 
 } // namespace velmora::bench

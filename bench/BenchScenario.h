@@ -7,6 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -52,5 +53,10 @@ private:
 // of one core that real time at 48 kHz takes) for the frames processed in the
 // measured time.
 void addFrameCounters (benchmark::State& state, long long frames, double seconds);
+
+// Registers one workload for every block size of kBlockSizes. With
+// --benchmark_repetitions a "min" row joins the mean and median: on a shared
+// machine the fastest repetition is the one least disturbed by others.
+void registerForBlockSizes (const std::string& name, std::function<void (benchmark::State&)> run);
 
 } // namespace velmora::bench

@@ -52,11 +52,7 @@ int registerEngineBenchmarks()
 {
     for (const auto& scenario : benchScenarios())
     {
-        auto* b = benchmark::RegisterBenchmark (("Engine/" + scenario.name).c_str(),
-                                                [&scenario] (benchmark::State& s) { runEngine (s, scenario); });
-        for (int blockSize : kBlockSizes)
-            b->Arg (blockSize);
-        b->ArgName ("block");
+        registerForBlockSizes ("Engine/" + scenario.name, [&scenario] (benchmark::State& s) { runEngine (s, scenario); });
     }
     return 0;
 }

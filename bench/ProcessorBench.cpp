@@ -99,11 +99,7 @@ int registerProcessorBenchmarks()
 {
     for (const auto& scenario : benchScenarios())
     {
-        auto* b = benchmark::RegisterBenchmark (("Processor/" + scenario.name).c_str(),
-                                                [&scenario] (benchmark::State& s) { runProcessor (s, scenario); });
-        for (int blockSize : kBlockSizes)
-            b->Arg (blockSize);
-        b->ArgName ("block");
+        registerForBlockSizes ("Processor/" + scenario.name, [&scenario] (benchmark::State& s) { runProcessor (s, scenario); });
     }
     return 0;
 }
