@@ -506,23 +506,6 @@ float HarmonicEngine::getAirLevel() const
     return impl->meters.airLevel.load (std::memory_order_relaxed);
 }
 
-void HarmonicEngine::readMeters (MeterReadings& readings) const
-{
-    constexpr auto relaxed = std::memory_order_relaxed;
-    const auto& m = impl->meters;
-    for (int i = 0; i < kBandCount; ++i)
-    {
-        readings.bandLevel[i] = m.bandLevel[i].load (relaxed);
-        readings.harmonicsLevel[i] = m.harmonicsLevel[i].load (relaxed);
-        for (int k = 0; k < 4; ++k)
-            readings.harmonicRatio[i][k] = m.harmonicRatio[i][k].load (relaxed);
-        readings.evenOddBalance[i] = m.evenOddBalance[i].load (relaxed);
-        readings.bandThd[i] = m.bandThd[i].load (relaxed);
-    }
-    readings.totalThd = m.totalThd.load (relaxed);
-    readings.airLevel = m.airLevel.load (relaxed);
-}
-
 int HarmonicEngine::getLatencySamples() const
 {
     return 0;

@@ -51,19 +51,6 @@ bool operator== (const EngineParams& a, const EngineParams& b) noexcept;
 // Band 0 is a low shelf, band 4 a high shelf, every other index a bell.
 int filterShapeForBand (int band);
 
-// Every meter reading of one block at once: what the getters below return
-// one by one.
-struct MeterReadings
-{
-    float bandLevel[kBandCount];
-    float harmonicsLevel[kBandCount];
-    float harmonicRatio[kBandCount][4]; // H2..H5 against H1
-    float evenOddBalance[kBandCount];
-    float bandThd[kBandCount];
-    float totalThd;
-    float airLevel;
-};
-
 // Drive A of a drive mode (mode clamped to 0..2).
 float driveGainForMode (int mode);
 
@@ -98,7 +85,6 @@ public:
     float getBandThd (int band) const;
     float getTotalThd() const;
     float getAirLevel() const;
-    void readMeters (MeterReadings& readings) const;
 
     // The dry and equaliser paths have no delay in any quality.
     int getLatencySamples() const;

@@ -4,13 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iterator>
 
 namespace velmora
 {
 
 static_assert (MeterSnapshot::kNumBands == dsp::kBandCount);
-static_assert (MeterSnapshot::kNumRatios == (int) std::size (dsp::MeterReadings {}.harmonicRatio[0]));
 
 namespace
 {
@@ -35,24 +33,30 @@ namespace
 
     static_assert (kNumHeld + MeterSnapshot::kNumBands == MeterSnapshot::kNumValues); // + the balances
 
-    // Visits every held field with its new candidate, always in this order.
+    // Visits every held field, always in this order, with the reading of
+    // its new value: a peak, or an engine getter (0 when engine is null).
     template <typename Visit>
-    void forEachHeld (MeterSnapshot& m, const BlockPeaks& peaks, const dsp::MeterReadings& r, Visit&& visit)
+    void forEachHeld (MeterSnapshot& m, const BlockPeaks& peaks, const dsp::HarmonicEngine* engine, Visit&& visit)
     {
-        visit (m.inputPeak[0], peaks.inputLeft);
-        visit (m.inputPeak[1], peaks.inputRight);
-        visit (m.outputPeak[0], peaks.outputLeft);
-        visit (m.outputPeak[1], peaks.outputRight);
+        const auto fromEngine = [engine] (auto getter) {
+            return [engine, getter] { return engine != nullptr ? getter (*engine) : 0.0f; };
+        };
+        using Engine = dsp::HarmonicEngine;
+
+        visit (m.inputPeak[0], [&] { return peaks.inputLeft; });
+        visit (m.inputPeak[1], [&] { return peaks.inputRight; });
+        visit (m.outputPeak[0], [&] { return peaks.outputLeft; });
+        visit (m.outputPeak[1], [&] { return peaks.outputRight; });
         for (int band = 0; band < MeterSnapshot::kNumBands; ++band)
         {
-            visit (m.bandLevel[band], r.bandLevel[band]);
-            visit (m.harmonicsLevel[band], r.harmonicsLevel[band]);
+            visit (m.bandLevel[band], fromEngine ([band] (const Engine& e) { return e.getBandLevel (band); }));
+            visit (m.harmonicsLevel[band], fromEngine ([band] (const Engine& e) { return e.getHarmonicsLevel (band); }));
             for (int k = 0; k < MeterSnapshot::kNumRatios; ++k)
-                visit (m.harmonicRatio[band][k], r.harmonicRatio[band][k]);
-            visit (m.bandThd[band], r.bandThd[band]);
+                visit (m.harmonicRatio[band][k], fromEngine ([band, k] (const Engine& e) { return e.getHarmonicRatio (band, k); }));
+            visit (m.bandThd[band], fromEngine ([band] (const Engine& e) { return e.getBandThd (band); }));
         }
-        visit (m.totalThd, r.totalThd);
-        visit (m.airLevel, r.airLevel);
+        visit (m.totalThd, fromEngine ([] (const Engine& e) { return e.getTotalThd(); }));
+        visit (m.airLevel, fromEngine ([] (const Engine& e) { return e.getAirLevel(); }));
     }
 }
 
@@ -73,30 +77,26 @@ void MeterSnapshot::update (const BlockPeaks& peaks, int numSamples, double samp
         decayRate = sampleRate;
     }
 
-    // Bypassed, every new value is 0 and the balance is neutral.
-    dsp::MeterReadings readings {};
-    if (engine != nullptr)
-        engine->readMeters (readings);
-    else
-        std::fill (std::begin (readings.evenOddBalance), std::end (readings.evenOddBalance), 0.5f);
-
     // Gathered into plain arrays, the held values are folded in one loop
     // free of branches, then stored back.
     float held[kNumHeld], fresh[kNumHeld];
     int n = 0;
-    forEachHeld (*this, peaks, readings, [&] (std::atomic<float>& field, float candidate) {
+    forEachHeld (*this, peaks, engine, [&] (std::atomic<float>& field, auto&& reading) {
         held[n] = field.load (std::memory_order_relaxed);
-        fresh[n++] = candidate;
+        fresh[n++] = reading();
     });
     for (int i = 0; i < kNumHeld; ++i)
         held[i] = heldValue (held[i], fresh[i], decay);
     n = 0;
-    forEachHeld (*this, peaks, readings, [&] (std::atomic<float>& field, float) {
+    forEachHeld (*this, peaks, engine, [&] (std::atomic<float>& field, auto&&) {
         field.store (held[n++], std::memory_order_relaxed);
     });
 
     for (int band = 0; band < kNumBands; ++band)
-        evenOddBalance[band].store (finiteOr (readings.evenOddBalance[band], 0.5f), std::memory_order_relaxed);
+    {
+        const float balance = engine != nullptr ? finiteOr (engine->getEvenOddBalance (band), 0.5f) : 0.5f;
+        evenOddBalance[band].store (balance, std::memory_order_relaxed);
+    }
 }
 
 //==============================================================================

@@ -53,7 +53,9 @@ TEST (RealtimeTrap, SeesAllocationsAndLocksOfItsOwnThreadOnly)
     EXPECT_EQ (counts.allocations, 1);
     EXPECT_EQ (counts.deallocations, 1);
     if (realtimeTrapSeesLocks())
+    {
         EXPECT_EQ (counts.locks, 1);
+    }
 
     // Another thread's allocations and locks do not count here. The thread
     // is started before the trap is armed (starting it allocates and locks).
@@ -182,7 +184,7 @@ TEST_P (RealtimeSafety, QualityChangesMonoBuffersAndOversizedBlocksStayClean)
 }
 
 INSTANTIATE_TEST_SUITE_P (AllQualities, RealtimeSafety, ::testing::Values (0, 1, 2),
-                          [] (const auto& info) { return std::string (info.param == 0 ? "Normal" : info.param == 1 ? "x4" : "x16"); });
+                          [] (const auto& test) { return std::string (test.param == 0 ? "Normal" : test.param == 1 ? "x4" : "x16"); });
 
 } // namespace
 } // namespace velmora::robustness

@@ -194,7 +194,9 @@ TEST_F (MainViewTest, HarmonicSmoothingRisesByHalfAndFallsBy15Percent)
         v.refreshBands();
         expected *= 0.85f;
         if (expected >= 1.0e-6f)
+        {
             EXPECT_NEAR (v.getBandDisplay (2).harmonics[0], expected, 1.0e-6f);
+        }
         ++frames;
     }
     EXPECT_EQ (v.getBandDisplay (2).harmonics[0], 0.0f); // snapped, not denormal
