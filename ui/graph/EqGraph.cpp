@@ -374,7 +374,7 @@ void EqGraph::tick (float dt)
         rebuildCurves();
 
     const bool rangeMoved = animateRange (dt);
-    const bool heatChanged = updateBandHeat (curvesRebuilt);
+    const bool heatChanged = updateBandHeat (dt, curvesRebuilt);
     const bool spectrumRebuilt = updateSpectrum();
 
     if (heatChanged)

@@ -17,6 +17,11 @@
 #include <juce_dsp/juce_dsp.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "ui/graph/AirSparks.h"
+#include "ui/graph/HeatSparks.h"
+#include "ui/graph/SelectedWave.h"
+#include "ui/graph/SpectrumAnalyser.h"
+
 #include <functional>
 #include <vector>
 
@@ -32,8 +37,8 @@ public:
     static constexpr int kNumCurvePoints = 586;
     static constexpr int kNumWatched = kNumBands * 6 + 1;
     static constexpr int kNumHeatPoints = 112;
-    static constexpr int kNumAirSparks = 220;
-    static constexpr int kNumHeatSparks = 96;
+    static constexpr int kNumAirSparks = AirSparks::kPoolSize;
+    static constexpr int kNumHeatSparks = HeatSparks::kPoolSize;
 
     static constexpr float kAxisWidth = 1168.0f;
     static constexpr float kPlotTop = 40.0f, kPlotBottom = 322.0f, kPlotHeight = 282.0f;
@@ -66,42 +71,11 @@ public:
         double magnitudeDb (double w) const;
     };
 
-    // The output spectrum: the last 2048 samples, one windowed FFT per frame
-    // and 1024 smoothed dB bins.
-    class SpectrumAnalyser
-    {
-    public:
-        juce::dsp::FFT fft { 11 };
-        juce::dsp::WindowingFunction<float> window { 2048, juce::dsp::WindowingFunction<float>::hann, true };
-        float ring[2048] {};
-        float fftData[4096] {};
-        float drained[8192] {};
-        float binsDb[1024];
-        int ringPos = 0;
-        double sampleRate = 48000.0;
-        bool hasSpectrum = false;
-
-        SpectrumAnalyser() { std::fill (std::begin (binsDb), std::end (binsDb), -96.0f); }
-    };
-
-    struct AirSpark
-    {
-        float x = 0, y = 0, vx = 0, vy = 0, age = 0, life = 0, size = 0, phase = 0, alpha = 0;
-        juce::Colour colour;
-        bool active = false;
-    };
-
-    struct HeatSpark
-    {
-        float x = 0, y = 0, vx = 0, vy = 0, age = 0, life = 0, size = 0, heat = 0;
-        bool active = false;
-    };
-
-    struct BandActivity
-    {
-        float meter = 0.0f; // level as a meter position 0..1
-        float level = 0.0f; // smoothed linear level 0..4
-    };
+    // The spectrum, heat and spark layers' own types (ui/graph/).
+    using SpectrumAnalyser = velmora::ui::SpectrumAnalyser;
+    using AirSpark = velmora::ui::AirSpark;
+    using HeatSpark = velmora::ui::HeatSpark;
+    using BandActivity = velmora::ui::BandActivity;
 
     explicit EqGraph (VelmoraProcessor& processor);
     ~EqGraph() override;
@@ -139,6 +113,16 @@ public:
 
     // Counts every repaint the graph asks for (hover, selection, frames).
     int getRepaintRequestCount() const { return repaintRequests; }
+
+    // What the spectrum and heat layers show, for the views' tests.
+    const SpectrumAnalyser& getAnalyser() const { return analyser; }
+    const std::vector<juce::Point<float>>& getSpectrumPoints() const { return spectrumPoints; }
+    const std::vector<float>& getHeatCurve() const { return heatCurve; }
+    float getHottestHeat() const { return hottestHeat; }
+    float getHottestFrequency() const { return hottestFrequency; }
+    const AirSparks& getAirSparks() const { return airSparks; }
+    const HeatSparks& getHeatSparks() const { return heatSparks; }
+    float getWavePhase() const { return wavePhase; }
 
     // A node press selects the band for the whole editor.
     std::function<void (int)> onBandSelect;
@@ -178,21 +162,17 @@ public:
 
 private:
 
-    AirSpark airSparks[kNumAirSparks];
-    juce::Random airRandom { 24301 };
-    float airMidAccumulator = 0.0f, airHighAccumulator = 0.0f;
-    int liveAirSparks = 0;
-
-    HeatSpark heatSparks[kNumHeatSparks];
-    juce::Random heatRandom { 58291 };
-    float heatSparkAccumulator = 0.0f;
-    int liveHeatSparks = 0;
+    // Fixed pools with their seeded generators, accumulators and live counts.
+    AirSparks airSparks;
+    HeatSparks heatSparks;
 
 public:
     BandActivity bandActivity[kNumBands];
 
 private:
     float wavePhase = 0.0f; // radians, 0..128 pi
+    juce::Path wavePath;    // the selected band's wave, rebuilt in place on paint
+    bool waveShown = false; // at the last tick, so the frame that hides it repaints too
 
     //------------------------------------------------------------------
     int selectedBand = 0;
@@ -238,7 +218,7 @@ private:
 
     // Spectrum and heat layers (EqGraphLayers.cpp), called by tick and paint
     // in this order.
-    bool updateBandHeat (bool curvesRebuilt); // true when the heat moved or the curves were rebuilt
+    bool updateBandHeat (float dt, bool curvesRebuilt); // true when the heat moved or the curves were rebuilt
     bool updateSpectrum();                    // true when the spectrum paths were rebuilt
     void updateHeatCurve();
     bool updateActivityAndWave (float dt);    // true when the selected band's wave moved
@@ -251,6 +231,12 @@ private:
     void drawAirSparks (juce::Graphics&);
     void drawSelectedWave (juce::Graphics&);
     void drawHeatStrip (juce::Graphics&);
+
+    // Helpers of the layers.
+    void rebuildSpectrum();
+    float bandHeatTarget (int band) const;
+    float harmonicGainForBand (int band) const;
+    juce::ColourGradient makeHeatGradient (float y, float alphaScale, float gain) const;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EqGraph)
 };
