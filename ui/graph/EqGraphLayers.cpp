@@ -1,0 +1,214 @@
+// The spectrum and heat layers of the EQ graph: the frame steps that read the
+// processor's meters and analyser ring, and the painters that draw the
+// spectrum, the heat, the sparks and the selected band's wave. The work itself
+// lives in the layer classes of ui/graph/; here the graph feeds them its
+// parameters, meters and coordinate mappings.
+
+#include "ui/graph/EqGraph.h"
+
+#include "dsp/HarmonicEngine.h"
+#include "plugin/VelmoraProcessor.h"
+#include "ui/Theme.h"
+#include "ui/graph/BandHeat.h"
+#include "ui/graph/HeatDisplay.h"
+#include "ui/graph/PlainValue.h"
+
+namespace velmora::ui
+{
+
+namespace
+{
+    // The spectrum's area: t = 0 lies at y 328 and t = 1 at y -4.
+    const juce::Rectangle<float> spectrumArea { 0.0f, -4.0f, EqGraph::kAxisWidth, 332.0f };
+    constexpr float kSpectrumFillBottom = 322.0f;
+    constexpr float kHeatStripTop = 348.0f;
+
+    float loadMeter (const std::atomic<float>& meter) { return meter.load (std::memory_order_relaxed); }
+
+    // Held in a std::function once, so that building the points allocates nothing.
+    const std::function<float (float)>& spectrumFrequencyAtX()
+    {
+        static const std::function<float (float)> mapping { &EqGraph::frequencyAtX };
+        return mapping;
+    }
+}
+
+//==============================================================================
+float EqGraph::bandHeatTarget (int band) const
+{
+    const auto& m = processor.meters;
+    return BandHeat::target (loadMeter (m.harmonicsLevel[band]), loadMeter (m.bandLevel[band]),
+                             loadMeter (m.outputPeak[0]), loadMeter (m.outputPeak[1]));
+}
+
+float EqGraph::harmonicGainForBand (int band) const
+{
+    return harmonicDisplayGain (juce::roundToInt (plainValue (*driveModeParam)), plainValue (*bandParams[band].gain));
+}
+
+bool EqGraph::updateBandHeat (float dt, bool curvesRebuilt)
+{
+    bool changed = curvesRebuilt;
+    for (int band = 0; band < kNumBands; ++band)
+    {
+        const float target = isBandOn (band) ? bandHeatTarget (band) : 0.0f;
+        changed = BandHeat::step (bandHeat[band], target, dt) || changed;
+    }
+    return changed;
+}
+
+bool EqGraph::updateSpectrum()
+{
+    if (! analyser.update (processor.analyserFifo, processor.sampleRate.load()))
+        return false;
+
+    rebuildSpectrum();
+    return true;
+}
+
+void EqGraph::rebuildSpectrum()
+{
+    analyser.buildPoints (spectrumArea, spectrumFrequencyAtX(), spectrumPoints);
+    SpectrumAnalyser::buildPaths (spectrumPoints, kAxisWidth, kSpectrumFillBottom, spectrumLine, spectrumFill);
+}
+
+void EqGraph::updateHeatCurve()
+{
+    BandHeat::Source sources[kNumBands];
+    for (int band = 0; band < kNumBands; ++band)
+        sources[band] = { bandHeat[band], plainValue (*bandParams[band].freq), plainValue (*bandParams[band].q),
+                          dsp::filterShapeForBand (band) };
+
+    BandHeat::computeCurve (sources, kNumBands, heatCurve.data(), hottestHeat, hottestFrequency);
+}
+
+bool EqGraph::updateActivityAndWave (float dt)
+{
+    for (int band = 0; band < kNumBands; ++band)
+        SelectedWave::stepActivity (bandActivity[band], loadMeter (processor.meters.bandLevel[band]));
+
+    const bool shown = isBandOn (selectedBand) && bandActivity[selectedBand].meter > 0.0f;
+    if (shown)
+        wavePhase = SelectedWave::advancePhase (wavePhase, dt);
+
+    const bool wasShown = waveShown;
+    waveShown = shown;
+    return shown || wasShown;
+}
+
+bool EqGraph::updateAirSparks (float dt)
+{
+    const float mid = AirSparks::amountFraction (plainValue (*airMidParam));
+    const float high = AirSparks::amountFraction (plainValue (*airHighParam));
+    const float level = AirSparks::levelPosition (loadMeter (processor.meters.airLevel));
+    if (! airSparks.needsUpdate (mid, high, level))
+        return false;
+
+    const float x2800 = xForFrequency (2800.0f);
+    const float x7000 = xForFrequency (7000.0f);
+    airSparks.update (dt, mid, high, level, { x2800, 62.0f, 1160.0f - x2800, 130.0f },
+                      { x7000, 54.0f, 1162.0f - x7000, 120.0f });
+    return true;
+}
+
+bool EqGraph::updateHeatSparks (float dt)
+{
+    if (! heatSparks.needsUpdate (hottestHeat))
+        return false;
+
+    HeatSparks::Field field;
+    field.heatCurve = heatCurve.data();
+    field.curvePoints = (int) heatCurve.size();
+    field.width = kAxisWidth;
+    field.spectrumPoints = analyser.showsSpectrum() ? &spectrumPoints : nullptr;
+    field.fallbackY = yForDb (0.0f) - 30.0f;
+    heatSparks.update (dt, hottestHeat, field);
+    return true;
+}
+
+//==============================================================================
+juce::ColourGradient EqGraph::makeHeatGradient (float y, float alphaScale, float gain) const
+{
+    return HeatDisplay::makeGradient (heatCurve.data(), (int) heatCurve.size(), y, alphaScale, gain, kAxisWidth);
+}
+
+void EqGraph::drawHottestGlow (juce::Graphics& g)
+{
+    HeatDisplay::drawHottestGlow (g, xForFrequency (hottestFrequency), hottestHeat);
+}
+
+void EqGraph::drawSpectrumFill (juce::Graphics& g)
+{
+    if (! analyser.showsSpectrum() || spectrumFill.isEmpty())
+        return;
+
+    const juce::Rectangle<float> area { 0.0f, 0.0f, kAxisWidth, kSpectrumFillBottom };
+    juce::Graphics::ScopedSaveState saved (g);
+    g.reduceClipRegion (spectrumFill);
+    g.setGradientFill (makeHeatGradient (0.0f, 0.42f, 1.0f));
+    g.fillRect (area);
+
+    // Fades the fill into the surface towards the heat strip.
+    juce::ColourGradient fade (theme::surface.withAlpha (0.0f), 0.0f, 0.0f, theme::surface, 0.0f, kHeatStripTop, false);
+    fade.addColour (0.7, theme::surface.withAlpha ((juce::uint8) 0xc2));
+    g.setGradientFill (fade);
+    g.fillRect (area);
+}
+
+void EqGraph::drawSpectrumLine (juce::Graphics& g)
+{
+    if (! analyser.showsSpectrum() || spectrumLine.isEmpty())
+        return;
+
+    const std::pair<float, float> strokes[] { { 0.12f, 7.0f }, { 0.28f, 3.6f }, { 1.0f, 1.8f } };
+    for (const auto& [alphaScale, width] : strokes)
+    {
+        g.setGradientFill (makeHeatGradient (0.0f, alphaScale, 1.0f));
+        g.strokePath (spectrumLine, juce::PathStrokeType (width, juce::PathStrokeType::curved,
+                                                          juce::PathStrokeType::rounded));
+    }
+}
+
+void EqGraph::drawHeatSparks (juce::Graphics& g)
+{
+    heatSparks.paint (g);
+}
+
+void EqGraph::drawAirSparks (juce::Graphics& g)
+{
+    airSparks.paint (g);
+}
+
+void EqGraph::drawSelectedWave (juce::Graphics& g)
+{
+    const int band = selectedBand;
+    if (! isBandOn (band) || ! (bandActivity[band].meter > 0.0f))
+        return;
+
+    const auto& bp = bandParams[band];
+    SelectedWave::Input in;
+    in.gainDb = plainValue (*bp.gain);
+    in.q = plainValue (*bp.q);
+    in.type = juce::roundToInt (plainValue (*bp.type));
+    in.drive = harmonicGainForBand (band);
+    in.node = nodePosition (band);
+    in.zeroDbY = yForDb (0.0f);
+    in.width = kAxisWidth;
+    in.activity = bandActivity[band];
+    in.phase = wavePhase;
+
+    SelectedWave::buildPath (in, wavePath);
+    SelectedWave::paint (g, wavePath, SelectedWave::isShaped (in), theme::bandColour (band));
+}
+
+void EqGraph::drawHeatStrip (juce::Graphics& g)
+{
+    HeatDisplay::Marker markers[kNumBands];
+    for (int band = 0; band < kNumBands; ++band)
+        markers[band] = { xForFrequency (plainValue (*bandParams[band].freq)), theme::bandColour (band), isBandOn (band) };
+
+    HeatDisplay::drawHeatStrip (g, heatCurve.data(), (int) heatCurve.size(), markers, kNumBands,
+                                hottestHeat, hottestFrequency, xForFrequency (hottestFrequency));
+}
+
+} // namespace velmora::ui
