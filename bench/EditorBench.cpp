@@ -11,6 +11,7 @@
 
 #include "bench/EditorHarness.h"
 #include "bench/ProcessorSetup.h"
+#include "tests/robustness/RealtimeTrap.h"
 
 #include <benchmark/benchmark.h>
 
@@ -194,7 +195,10 @@ void silence (benchmark::State& state)
 // The steady state split by view: each frame's invalidated area is divided
 // among the main view's children (front-most first, the rest is the main
 // view's own backdrop and glow), and each share is painted and timed on its
-// own. Counters <view>_px and <view>_ms per frame, and tick_ms.
+// own. Counters per frame: <view>_px, <view>_ms, tick_ms, and the heap
+// allocations through operator new in the tick (tick_allocs) and in each
+// view's paint (<view>_allocs: JUCE's own saved graphics states, fonts and
+// strings count too; its edge tables come from malloc and do not).
 void steadyByView (benchmark::State& state)
 {
     EditorHarness harness;
@@ -206,7 +210,7 @@ void steadyByView (benchmark::State& state)
     {
         std::string name;
         std::vector<juce::Component*> components;
-        long long pixels = 0;
+        long long pixels = 0, allocations = 0;
         double seconds = 0.0;
     };
     std::vector<Share> shares { { "orbit", { &view.orbit } },
@@ -220,7 +224,7 @@ void steadyByView (benchmark::State& state)
         shares[3].components.push_back (tower.get());
 
     juce::RectangleList<int> rest, part;
-    long long frames = 0;
+    long long frames = 0, tickAllocations = 0;
     double tickSeconds = 0.0;
     for (auto _ : state)
     {
@@ -229,7 +233,11 @@ void steadyByView (benchmark::State& state)
         {
             harness.runAudio (EditorHarness::kSamplesPerFrame, false);
             auto start = Clock::now();
-            view.tick (EditorHarness::kFrameSeconds);
+            {
+                robustness::ScopedRealtimeTrap trap;
+                view.tick (EditorHarness::kFrameSeconds);
+                tickAllocations += trap.counts().allocations;
+            }
             const double t = secondsSince (start);
             tickSeconds += t;
             iterationSeconds += t;
@@ -250,7 +258,11 @@ void steadyByView (benchmark::State& state)
                 rest.subtract (part);
 
                 start = Clock::now();
-                share.pixels += peer.paintArea (part);
+                {
+                    robustness::ScopedRealtimeTrap trap;
+                    share.pixels += peer.paintArea (part);
+                    share.allocations += trap.counts().allocations;
+                }
                 const double p = secondsSince (start);
                 share.seconds += p;
                 iterationSeconds += p;
@@ -261,10 +273,12 @@ void steadyByView (benchmark::State& state)
     }
 
     state.counters["tick_ms"] = tickSeconds * 1000.0 / (double) frames;
+    state.counters["tick_allocs"] = (double) tickAllocations / (double) frames;
     for (const auto& share : shares)
     {
         state.counters[share.name + "_px"] = (double) share.pixels / (double) frames;
         state.counters[share.name + "_ms"] = share.seconds * 1000.0 / (double) frames;
+        state.counters[share.name + "_allocs"] = (double) share.allocations / (double) frames;
     }
 }
 
