@@ -447,4 +447,40 @@ TEST_F (GraphEditing, ClosingTheEditorMidDragEndsTheGestures)
     EXPECT_EQ (recorder["b4_gain"].ends, 1);
     recorder.expectAllClosed();
 }
+
+// The same double-click delivered through a window, so that JUCE itself
+// orders the calls and detects the second click.
+TEST_F (GraphEditing, RealDoubleClickThroughTheWindow)
+{
+    setPlain (2, "gain", 6.0f);
+    settle();
+    graph.setTopLeftPosition (0, 0);
+    graph.addToDesktop (0);
+    graph.setVisible (true);
+    auto* peer = graph.getPeer();
+    ASSERT_NE (peer, nullptr);
+
+    const auto at = graph.nodePosition (2);
+    const auto button = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
+    auto time = juce::Time::currentTimeMillis();
+    const auto send = [&] (juce::ModifierKeys mods)
+    {
+        time += 40;
+        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, mods,
+                                juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, time);
+    };
+    send ({});     // move in
+    send (button); // down
+    send ({});     // up
+    send (button); // down
+    send ({});     // up: JUCE calls mouseUp, then mouseDoubleClick
+    send ({});
+
+    EXPECT_FLOAT_EQ (plain (2, "gain"), 0.0f);
+    EXPECT_EQ (gestures["b3_freq"].begins, 2);
+    EXPECT_EQ (gestures["b3_gain"].begins, 3);
+    EXPECT_EQ (selections, (std::vector<int> { 2, 2 }));
+    gestures.expectAllClosed();
+    graph.removeFromDesktop();
+}
 } // namespace
