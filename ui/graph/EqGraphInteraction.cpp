@@ -343,7 +343,7 @@ void EqGraph::drawReadout (juce::Graphics& g)
     g.strokePath (bubble, juce::PathStrokeType (1.0f));
 
     const float gain = plainValue (*bp.gain);
-    g.setFont (theme::monoFont (14.0f, true));
+    g.setFont (valueFont);
     g.setColour (juce::Colours::white);
     g.drawText (formatFrequency (plainValue (*bp.freq)), juce::Rectangle<float> (bx + 14.0f, by + 10.0f, 100.0f, 18.0f),
                 juce::Justification::centredLeft, false);
@@ -352,18 +352,16 @@ void EqGraph::drawReadout (juce::Graphics& g)
                 juce::Justification::centredRight, false);
 
     const int type = juce::jlimit (0, (int) params::saturationTypes.size() - 1, juce::roundToInt (plainValue (*bp.type)));
-    g.setFont (theme::makeFont (11.0f));
+    g.setFont (detailFont);
     g.setColour (theme::textMuted);
     g.drawText ("Q " + juce::String (plainValue (*bp.q), 2) + juce::String (juce::CharPointer_UTF8 (" \xc2\xb7 "))
                     + params::saturationTypes[(size_t) type].name,
                 juce::Rectangle<float> (bx + 14.0f, by + 34.0f, 110.0f, 15.0f), juce::Justification::centredLeft, false);
 
     // The hint lights up while a fine drag is under way.
-    const juce::String hint ("fine 0.1 dB");
-    const auto hintFont = theme::makeFont (11.0f);
-    const float w = hintFont.getStringWidthFloat (hint);
+    static const juce::String hint ("fine 0.1 dB");
+    const float w = hintWidth;
     const auto hintColour = dragBand >= 0 && dragPart == hitNode && dragFine ? juce::Colours::white : theme::cyan;
-    g.setFont (hintFont);
     g.setColour (hintColour);
     g.drawText (hint, juce::Rectangle<float> (bx + 168.0f - w - 2.0f, by + 34.0f, w + 2.0f, 15.0f),
                 juce::Justification::centredRight, false);
