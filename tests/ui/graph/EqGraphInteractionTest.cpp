@@ -4,10 +4,10 @@
 
 #include "tests/ui/graph/GraphTestSupport.h"
 
+#include "tests/ui/GestureRecorder.h"
 #include "ui/MainView.h"
 
 #include <cmath>
-#include <map>
 #include <memory>
 
 using velmora::ui::EqGraph;
@@ -16,76 +16,14 @@ namespace
 {
 constexpr float kPixelsPerOctave = 1168.0f / 9.9657842847f;
 
-// Records, per parameter id, the begins, values and ends the host would see,
-// and whether a value ever arrived outside a gesture.
-class GestureRecorder : private juce::AudioProcessorParameter::Listener
+using velmora::test::GestureRecorder;
+
+// Every gesture of every parameter closed, and no value sent outside one.
+void expectAllClosed (const GestureRecorder& recorder)
 {
-public:
-    struct Counts
-    {
-        int begins = 0, values = 0, ends = 0;
-        bool open = false, valueOutsideGesture = false;
-    };
-
-    explicit GestureRecorder (juce::AudioProcessor& p) : processor (p)
-    {
-        for (auto* parameter : processor.getParameters())
-            parameter->addListener (this);
-    }
-
-    ~GestureRecorder() override
-    {
-        for (auto* parameter : processor.getParameters())
-            parameter->removeListener (this);
-    }
-
-    const Counts& operator[] (const juce::String& id) { return counts[id]; }
-
-    // Every parameter's gestures are closed, and no value came outside one.
-    void expectAllClosed()
-    {
-        for (const auto& [id, c] : counts)
-        {
-            EXPECT_EQ (c.begins, c.ends) << id;
-            EXPECT_FALSE (c.open) << id;
-            EXPECT_FALSE (c.valueOutsideGesture) << id;
-        }
-    }
-
-    int totalBegins() const
-    {
-        int sum = 0;
-        for (const auto& entry : counts)
-            sum += entry.second.begins;
-        return sum;
-    }
-
-private:
-    juce::String idOf (int index) const
-    {
-        auto* parameter = dynamic_cast<juce::AudioProcessorParameterWithID*> (processor.getParameters()[index]);
-        return parameter != nullptr ? parameter->paramID : juce::String (index);
-    }
-
-    void parameterValueChanged (int index, float) override
-    {
-        auto& c = counts[idOf (index)];
-        ++c.values;
-        if (! c.open)
-            c.valueOutsideGesture = true;
-    }
-
-    void parameterGestureChanged (int index, bool starting) override
-    {
-        auto& c = counts[idOf (index)];
-        EXPECT_NE (c.open, starting) << idOf (index) << (starting ? " begun twice" : " ended while closed");
-        c.open = starting;
-        ++(starting ? c.begins : c.ends);
-    }
-
-    juce::AudioProcessor& processor;
-    std::map<juce::String, Counts> counts;
-};
+    for (const auto& id : recorder.touchedParameters())
+        EXPECT_TRUE (recorder.of (id).balanced()) << id << ": " << recorder.log (id);
+}
 
 class GraphEditing : public velmora::test::GraphFixture
 {
@@ -123,9 +61,9 @@ TEST_F (GraphEditing, NodeDragMovesFrequencyAndGainInOneGestureEach)
         press (start, mods);
         EXPECT_EQ (selections.back(), c.band);
         EXPECT_EQ (graph.getSelectedBand(), c.band);
-        EXPECT_EQ (recorder[freqId].begins, 1);
-        EXPECT_EQ (recorder[gainId].begins, 1);
-        EXPECT_EQ (recorder[freqId].values + recorder[gainId].values, 0) << "nothing is written on the press";
+        EXPECT_EQ (recorder.of (freqId).begins, 1);
+        EXPECT_EQ (recorder.of (gainId).begins, 1);
+        EXPECT_EQ (recorder.of (freqId).values + recorder.of (gainId).values, 0) << "nothing is written on the press";
 
         // In two steps, so that the fine path adds up moves.
         const juce::Point<float> delta (c.dx, c.dy);
@@ -135,12 +73,12 @@ TEST_F (GraphEditing, NodeDragMovesFrequencyAndGainInOneGestureEach)
 
         EXPECT_NEAR (plain (c.band, "freq") / hz, c.ratio, 2.0e-3f);
         EXPECT_NEAR (plain (c.band, "gain") - gain, c.gainStep, 0.011f);
-        EXPECT_EQ (recorder[freqId].ends, 1);
-        EXPECT_EQ (recorder[gainId].ends, 1);
-        EXPECT_GE (recorder[freqId].values, 1);
-        EXPECT_GE (recorder[gainId].values, 1);
+        EXPECT_EQ (recorder.of (freqId).ends, 1);
+        EXPECT_EQ (recorder.of (gainId).ends, 1);
+        EXPECT_GE (recorder.of (freqId).values, 1);
+        EXPECT_GE (recorder.of (gainId).values, 1);
         EXPECT_EQ (recorder.totalBegins(), 2) << "no other parameter is touched";
-        recorder.expectAllClosed();
+        expectAllClosed (recorder);
         settle();
     }
 }
@@ -150,10 +88,10 @@ TEST_F (GraphEditing, PressWithoutMovementStillOpensAndClosesItsGestures)
     const auto node = graph.nodePosition (3);
     press (node);
     release (node);
-    EXPECT_EQ (gestures["b4_freq"].begins, 1);
-    EXPECT_EQ (gestures["b4_gain"].ends, 1);
-    EXPECT_EQ (gestures["b4_freq"].values + gestures["b4_gain"].values, 0);
-    gestures.expectAllClosed();
+    EXPECT_EQ (gestures.of ("b4_freq").begins, 1);
+    EXPECT_EQ (gestures.of ("b4_gain").ends, 1);
+    EXPECT_EQ (gestures.of ("b4_freq").values + gestures.of ("b4_gain").values, 0);
+    expectAllClosed (gestures);
 }
 
 TEST_F (GraphEditing, DraggingAgainstTheTopOpensTheRange)
@@ -172,8 +110,8 @@ TEST_F (GraphEditing, DraggingAgainstTheTopOpensTheRange)
     EXPECT_FLOAT_EQ (graph.getTopDb(), 18.0f);
     EXPECT_NEAR (plain (2, "gain"), 18.0f, 0.01f);
     release ({ node.x, 0.0f });
-    gestures.expectAllClosed();
-    EXPECT_EQ (gestures["b3_gain"].begins, 1);
+    expectAllClosed (gestures);
+    EXPECT_EQ (gestures.of ("b3_gain").begins, 1);
 }
 
 TEST_F (GraphEditing, AltClickResetsFrequencyGainAndQ)
@@ -195,8 +133,8 @@ TEST_F (GraphEditing, AltClickResetsFrequencyGainAndQ)
     EXPECT_FLOAT_EQ (plain (3, "on"), 0.0f);
     for (const char* id : { "b4_freq", "b4_gain", "b4_q" })
     {
-        EXPECT_EQ (recorder[id].begins, 1) << id;
-        EXPECT_EQ (recorder[id].values, 1) << id;
+        EXPECT_EQ (recorder.of (id).begins, 1) << id;
+        EXPECT_EQ (recorder.of (id).values, 1) << id;
     }
     EXPECT_EQ (recorder.totalBegins(), 3);
 
@@ -204,7 +142,7 @@ TEST_F (GraphEditing, AltClickResetsFrequencyGainAndQ)
     dragTo ({ 100.0f, 100.0f });
     release ({ 100.0f, 100.0f });
     EXPECT_EQ (recorder.totalBegins(), 3);
-    recorder.expectAllClosed();
+    expectAllClosed (recorder);
 }
 
 TEST_F (GraphEditing, WidthHandleDragSetsASymmetricQ)
@@ -230,10 +168,10 @@ TEST_F (GraphEditing, WidthHandleDragSetsASymmetricQ)
         // The wheel joins the open gesture on the same band.
         wheel (handle, 0.47f);
         release (handle);
-        EXPECT_EQ (recorder["b3_q"].begins, 1);
-        EXPECT_EQ (recorder["b3_q"].ends, 1);
+        EXPECT_EQ (recorder.of ("b3_q").begins, 1);
+        EXPECT_EQ (recorder.of ("b3_q").ends, 1);
         EXPECT_EQ (recorder.totalBegins(), 1);
-        recorder.expectAllClosed();
+        expectAllClosed (recorder);
         setPlain (2, "q", 0.71f);
         settle();
     }
@@ -243,7 +181,7 @@ TEST_F (GraphEditing, WidthHandleDragSetsASymmetricQ)
     // A disabled band has no handles: the press there finds nothing.
     setPlain (2, "on", 0.0f);
     press (graph.handlePosition (2, true));
-    EXPECT_EQ (gestures["b3_q"].begins, 5);
+    EXPECT_EQ (gestures.of ("b3_q").begins, 5);
     release (graph.handlePosition (2, true));
 }
 
@@ -273,18 +211,18 @@ TEST_F (GraphEditing, WheelMultipliesQ)
         wheel (c.at, c.deltaY, c.reversed, juce::ModifierKeys (c.mods));
         EXPECT_NEAR (plain (1, "q") / before, c.factor, 1.0e-3f);
         expectedGestures += c.factor != 1.0f ? 1 : 0;
-        EXPECT_EQ (gestures["b2_q"].begins, expectedGestures);
+        EXPECT_EQ (gestures.of ("b2_q").begins, expectedGestures);
     }
-    gestures.expectAllClosed();
+    expectAllClosed (gestures);
 
     // During a node drag the wheel opens a gesture of its own on Q.
     press (node);
     wheel (node, 0.47f);
-    EXPECT_EQ (gestures["b2_q"].begins, expectedGestures + 1);
-    EXPECT_FALSE (gestures["b2_q"].open);
-    EXPECT_TRUE (gestures["b2_freq"].open);
+    EXPECT_EQ (gestures.of ("b2_q").begins, expectedGestures + 1);
+    EXPECT_FALSE (gestures.of ("b2_q").open);
+    EXPECT_TRUE (gestures.of ("b2_freq").open);
     release (node);
-    gestures.expectAllClosed();
+    expectAllClosed (gestures);
 }
 
 TEST_F (GraphEditing, DoubleClickSetsZeroDecibels)
@@ -300,8 +238,8 @@ TEST_F (GraphEditing, DoubleClickSetsZeroDecibels)
     release (node);
     graph.mouseDoubleClick (event (node));
     EXPECT_FLOAT_EQ (plain (2, "gain"), 0.0f);
-    EXPECT_EQ (gestures["b3_gain"].begins, 3);
-    gestures.expectAllClosed();
+    EXPECT_EQ (gestures.of ("b3_gain").begins, 3);
+    expectAllClosed (gestures);
 
     // A double-click on the node being dragged stays inside the drag's
     // gesture, and the drag goes on from 0 dB.
@@ -314,8 +252,8 @@ TEST_F (GraphEditing, DoubleClickSetsZeroDecibels)
     dragTo (node + juce::Point<float> (0.0f, -282.0f / 15.0f));
     EXPECT_NEAR (plain (2, "gain"), 1.0f, 0.011f);
     release (node);
-    EXPECT_EQ (gestures["b3_gain"].begins, 4);
-    gestures.expectAllClosed();
+    EXPECT_EQ (gestures.of ("b3_gain").begins, 4);
+    expectAllClosed (gestures);
 
     // With Alt held the double-click does nothing (the press has reset).
     setPlain (2, "gain", 6.0f);
@@ -363,7 +301,7 @@ TEST_F (GraphEditing, PressesFindTheRightNode)
             EXPECT_EQ (selections, std::vector<int> { c.expected });
         }
     }
-    gestures.expectAllClosed();
+    expectAllClosed (gestures);
 }
 
 TEST_F (GraphEditing, HoverSetsTheCursor)
@@ -397,17 +335,17 @@ TEST_F (GraphEditing, EveryGestureEndsOnceWhateverComesFirst)
     press (node);
     dragTo (node + juce::Point<float> (30.0f, 0.0f));
     press (graph.nodePosition (4));
-    EXPECT_EQ (gestures["b3_freq"].ends, 1);
-    EXPECT_TRUE (gestures["b5_freq"].open);
+    EXPECT_EQ (gestures.of ("b3_freq").ends, 1);
+    EXPECT_TRUE (gestures.of ("b5_freq").open);
     release (graph.nodePosition (4));
-    gestures.expectAllClosed();
+    expectAllClosed (gestures);
 
     // A handle drag, then a press elsewhere before its release.
     graph.setSelectedBand (1);
     press (graph.handlePosition (1, true));
     press ({ 600.0f, 100.0f });
-    EXPECT_EQ (gestures["b2_q"].ends, 1);
-    gestures.expectAllClosed();
+    EXPECT_EQ (gestures.of ("b2_q").ends, 1);
+    expectAllClosed (gestures);
 }
 
 TEST_F (GraphEditing, GraphDestroyedMidDragEndsItsGestures)
@@ -424,7 +362,7 @@ TEST_F (GraphEditing, GraphDestroyedMidDragEndsItsGestures)
             other.mouseDrag (velmora::test::makeMouseEvent (other, at + juce::Point<float> (20.0f, -20.0f), at));
         }
         EXPECT_EQ (recorder.totalBegins(), handle ? 1 : 2);
-        recorder.expectAllClosed();
+        expectAllClosed (recorder);
     }
 }
 
@@ -441,11 +379,11 @@ TEST_F (GraphEditing, ClosingTheEditorMidDragEndsTheGestures)
         eq.mouseDown (velmora::test::makeMouseEvent (eq, node, node));
         eq.mouseDrag (velmora::test::makeMouseEvent (eq, node + juce::Point<float> (40.0f, 10.0f), node));
         EXPECT_EQ (view.getSelectedBand(), 3) << "the press selected the band for the editor";
-        EXPECT_TRUE (recorder["b4_freq"].open);
+        EXPECT_TRUE (recorder.of ("b4_freq").open);
     }
-    EXPECT_EQ (recorder["b4_freq"].ends, 1);
-    EXPECT_EQ (recorder["b4_gain"].ends, 1);
-    recorder.expectAllClosed();
+    EXPECT_EQ (recorder.of ("b4_freq").ends, 1);
+    EXPECT_EQ (recorder.of ("b4_gain").ends, 1);
+    expectAllClosed (recorder);
 }
 
 // The same double-click delivered through a window, so that JUCE itself
@@ -477,10 +415,10 @@ TEST_F (GraphEditing, RealDoubleClickThroughTheWindow)
     send ({});
 
     EXPECT_FLOAT_EQ (plain (2, "gain"), 0.0f);
-    EXPECT_EQ (gestures["b3_freq"].begins, 2);
-    EXPECT_EQ (gestures["b3_gain"].begins, 3);
+    EXPECT_EQ (gestures.of ("b3_freq").begins, 2);
+    EXPECT_EQ (gestures.of ("b3_gain").begins, 3);
     EXPECT_EQ (selections, (std::vector<int> { 2, 2 }));
-    gestures.expectAllClosed();
+    expectAllClosed (gestures);
     graph.removeFromDesktop();
 }
 } // namespace
