@@ -60,7 +60,8 @@ void SelectedWave::buildPath (const Input& in, juce::Path& path)
     for (int i = 0; i <= kSegments; ++i)
     {
         const float x = centre - halfWidth + 2.0f * halfWidth * (float) i / (float) kSegments;
-        const float envelope = std::pow (std::sin (pi * (float) i / (float) kSegments), 0.7f);
+        // sin (pi) comes out a hair below 0 in floats, where the power has no value.
+        const float envelope = std::pow (std::max (std::sin (pi * (float) i / (float) kSegments), 0.0f), 0.7f);
         const float y = baseline - envelope * (shapedValues[i] / norm) * in.activity.meter * amplitude;
         if (i == 0)
             path.startNewSubPath (x, y);

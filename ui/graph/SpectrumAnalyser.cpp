@@ -76,7 +76,7 @@ bool SpectrumAnalyser::update (AnalyserFifo& fifo, double newSampleRate)
         {
             const float m = fftData[j] * kMagnitudeScale;
             // A NaN magnitude fails the test and reads as the floor too.
-            const float level = m > 0.0f ? std::max (20.0f * std::log10 (m), kFloorDb) : kFloorDb;
+            const float level = m > 0.0f ? juce::jlimit (kFloorDb, kCeilingDb, 20.0f * std::log10 (m)) : kFloorDb;
             binsDb[j] = smoothedBin (binsDb[j], level);
         }
     }

@@ -28,6 +28,11 @@ public:
     static constexpr int kMaxDrain = AnalyserFifo::kSize;
     static constexpr float kFloorDb = -96.0f;
     static constexpr float kShownDb = -95.0f;         // a bin above this shows a spectrum
+    // Bins never read louder than this: 18 dB above a full-scale sine and above
+    // the top of the line at every frequency, so nothing shown changes, but a
+    // burst of huge or infinite samples can neither stick a bin at infinity nor
+    // hold the line at the top for minutes while it releases.
+    static constexpr float kCeilingDb = 24.0f;
     static constexpr float kRiseFraction = 0.55f;     // of the gap, per update
     static constexpr float kFallDb = 1.6f;            // at most, per update
 
