@@ -1,8 +1,8 @@
 #pragma once
 
 // Scaffolding of the band tower tests: a processor whose parameter store the
-// controls bind to, parameter access in plain units, a gesture recorder and
-// PNG output.
+// controls bind to, parameter access in plain units, wheel details and PNG
+// output. Gestures are recorded with tests/ui/GestureRecorder.h.
 
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -11,91 +11,9 @@
 #include "plugin/VelmoraProcessor.h"
 #include "tests/ui/UiTestSupport.h"
 
-#include <map>
-#include <vector>
 
 namespace velmora::test
 {
-
-// Records begin, value and end of the listened parameters in arrival order.
-class ParameterEventLog : private juce::AudioProcessorParameter::Listener
-{
-public:
-    struct Event
-    {
-        enum Kind { begin, value, end } kind;
-        juce::String id;
-        float normalised;
-    };
-
-    ParameterEventLog() = default;
-    ~ParameterEventLog() override
-    {
-        for (auto* p : parameters)
-            p->removeListener (this);
-    }
-
-    void listenTo (juce::RangedAudioParameter& parameter)
-    {
-        parameter.addListener (this);
-        parameters.push_back (&parameter);
-    }
-
-    int count (Event::Kind kind, const juce::String& id = {}) const
-    {
-        int n = 0;
-        for (const auto& e : events)
-            if (e.kind == kind && (id.isEmpty() || e.id == id))
-                ++n;
-        return n;
-    }
-
-    // Every begin is ended once, with no gesture open inside another of the
-    // same parameter, and every value falls inside a gesture.
-    bool balanced() const
-    {
-        std::map<juce::String, int> open;
-        for (const auto& e : events)
-        {
-            auto& depth = open[e.id];
-            if (e.kind == Event::begin && depth++ != 0)
-                return false;
-            if (e.kind == Event::end && --depth != 0)
-                return false;
-            if (e.kind == Event::value && depth != 1)
-                return false;
-        }
-        for (const auto& [id, depth] : open)
-            if (depth != 0)
-                return false;
-        return true;
-    }
-
-    void clear() { events.clear(); }
-
-    std::vector<Event> events;
-
-private:
-    juce::String idOf (int index) const
-    {
-        for (auto* p : parameters)
-            if (p->getParameterIndex() == index)
-                return p->getParameterID();
-        return {};
-    }
-
-    void parameterValueChanged (int index, float newValue) override
-    {
-        events.push_back ({ Event::value, idOf (index), newValue });
-    }
-
-    void parameterGestureChanged (int index, bool starting) override
-    {
-        events.push_back ({ starting ? Event::begin : Event::end, idOf (index), 0.0f });
-    }
-
-    std::vector<juce::RangedAudioParameter*> parameters;
-};
 
 inline juce::RangedAudioParameter& bandParameter (VelmoraProcessor& processor, int band, const char* field)
 {
