@@ -36,7 +36,7 @@ TEST (BandBadge, OnLookInTheBandColourOffLookDim)
                 BandBadge badge (band);
                 badge.setSize (28, 28);
                 badge.setToggleState (on, juce::dontSendNotification);
-                const auto image = velmora::test::renderScaled (badge, scale, velmora::ui::theme::towerTop);
+                const auto image = velmora::test::renderAtScale (badge, scale, velmora::ui::theme::towerTop);
                 g.drawImageAt (image, juce::roundToInt (band * 36 * scale), juce::roundToInt ((on ? 0 : 36) * scale));
 
                 if (scale == 1.0f)

@@ -1,8 +1,9 @@
 #pragma once
 
 // Scaffolding of the band tower tests: a processor whose parameter store the
-// controls bind to, parameter access in plain units, wheel details and PNG
-// output. Gestures are recorded with tests/ui/GestureRecorder.h.
+// controls bind to, parameter access in plain units and wheel details.
+// Gestures are recorded with tests/ui/GestureRecorder.h, pictures written
+// with tests/ui/controls/ControlTestSupport.h.
 
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -10,6 +11,7 @@
 #include "plugin/Parameters.h"
 #include "plugin/VelmoraProcessor.h"
 #include "tests/ui/UiTestSupport.h"
+#include "tests/ui/controls/ControlTestSupport.h"
 
 
 namespace velmora::test
@@ -44,27 +46,6 @@ inline juce::MouseWheelDetails wheelOf (float deltaY, bool reversed = false)
     wheel.isSmooth = false;
     wheel.isInertial = false;
     return wheel;
-}
-
-// Draws a component (and its children) at a scale into a new image.
-inline juce::Image renderScaled (juce::Component& component, float scale, juce::Colour background)
-{
-    juce::Image image (juce::Image::ARGB, juce::roundToInt ((float) component.getWidth() * scale),
-                       juce::roundToInt ((float) component.getHeight() * scale), true);
-    juce::Graphics g (image);
-    g.fillAll (background);
-    g.addTransform (juce::AffineTransform::scale (scale));
-    component.paintEntireComponent (g, true);
-    return image;
-}
-
-inline void writePng (const juce::Image& image, const juce::String& name)
-{
-    auto file = testOutputDirectory().getChildFile (name);
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-    ASSERT_TRUE (out.openedOk()) << file.getFullPathName();
-    ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
 }
 
 } // namespace velmora::test

@@ -362,7 +362,7 @@ TEST_F (GainFaderTest, SnapshotsOfBoostCutAndDrag)
             fader->setSelected (shot.selected);
             if (shot.drag)
                 press (90.0f, withShift);
-            const auto image = velmora::test::renderScaled (*fader, scale, velmora::ui::theme::towerTop);
+            const auto image = velmora::test::renderAtScale (*fader, scale, velmora::ui::theme::towerTop);
             if (shot.drag)
                 release (90.0f);
             g.drawImageAt (image, x, 0);

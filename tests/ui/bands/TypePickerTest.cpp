@@ -263,13 +263,13 @@ TEST_F (TypePickerTest, SnapshotsOfPlainHotCutAndMenuRows)
         {
             velmora::test::setPlain (typeOf (2), (float) shots[i].type);
             picker->setGainDb (velmora::test::setPlain (gain, shots[i].dB));
-            g.drawImageAt (velmora::test::renderScaled (*picker, scale, velmora::ui::theme::towerTop), i * pickW, 0);
+            g.drawImageAt (velmora::test::renderAtScale (*picker, scale, velmora::ui::theme::towerTop), i * pickW, 0);
         }
         for (int type = 0; type < 11; ++type)
         {
             velmora::ui::TypeItem row (type, velmora::ui::theme::bandColour (2), type == kTape);
             row.setSize (270, 40);
-            const auto image = velmora::test::renderScaled (row, scale, velmora::ui::theme::panel);
+            const auto image = velmora::test::renderAtScale (row, scale, velmora::ui::theme::panel);
             g.drawImageAt (image, (type % 2) * rowW, pickH + (type / 2) * rowH);
         }
         velmora::test::writePng (sheet, "type-picker-" + juce::String (scale) + ".png");
