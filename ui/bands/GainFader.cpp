@@ -14,23 +14,10 @@ namespace
     constexpr float kZeroY = 103.2f;
     constexpr float kPixelsPerDb = 18.0f;
     constexpr float kWheelDb = 0.5f;
-    constexpr float kFine = 0.2f;
     constexpr int kMaxEmbers = 10;
 
     const juce::Colour tickColour { 0xffa0aaff };
     const juce::Colour bubbleColour { 0xff1a1d44 };
-
-    bool isFineHeld (const juce::ModifierKeys& mods)
-    {
-        return mods.isShiftDown() || mods.isCtrlDown();
-    }
-
-    // One wheel notch is deltaY 0.47; at most three steps per event.
-    float wheelSteps (const juce::MouseWheelDetails& wheel)
-    {
-        const float delta = wheel.isReversed ? -wheel.deltaY : wheel.deltaY;
-        return juce::jlimit (-3.0f, 3.0f, delta / 0.47f);
-    }
 
     juce::String scaleLabel (int n)
     {
@@ -44,20 +31,20 @@ namespace
     int wholePercent (float heat) { return juce::roundToInt (heat * 100.0f); }
 }
 
-GainFader::GainFader (juce::RangedAudioParameter& p, int bandIndex)
-    : parameter (p),
-      band (bandIndex),
-      attachment (p, [this] (float plain) { value = plain; repaintShown(); }, nullptr)
+GainFader::GainFader (juce::RangedAudioParameter& parameter, int bandIndex)
+    : band (bandIndex),
+      binding (parameter, [this] { repaintShown(); },
+               [] (float base, juce::Point<float> movement, float fineFactor)
+               { return base + movement.y / kPixelsPerDb * fineFactor; },
+               [] (float base, float steps, float fineFactor)
+               { return base + steps * kWheelDb * fineFactor; })
 {
-    attachment.sendInitialUpdate();
+    binding.sendInitialUpdate();
     setMouseCursor (juce::MouseCursor::UpDownResizeCursor);
     setTooltip ("Gain: boosts add harmonics, cuts stay clean. Drag, scroll, Shift/Ctrl: fine, double-click: 0 dB");
 }
 
-GainFader::~GainFader()
-{
-    endDrag();
-}
+GainFader::~GainFader() = default; // the binding closes an open drag gesture
 
 float GainFader::yForDb (float dB)
 {
@@ -75,12 +62,6 @@ int GainFader::barDirection (float dB)
 {
     const int hundredths = std::isfinite (dB) ? juce::roundToInt (dB * 100.0f) : 0;
     return hundredths > 1 ? 1 : (hundredths < -1 ? -1 : 0);
-}
-
-float GainFader::rangeClamp (float dB) const
-{
-    const auto& range = parameter.getNormalisableRange();
-    return juce::jlimit (range.start, range.end, dB);
 }
 
 void GainFader::repaintShown()
@@ -119,52 +100,33 @@ void GainFader::setSelected (bool shouldBeSelected)
 
 void GainFader::endDrag()
 {
-    if (! dragging)
-        return;
-    dragging = false;
-    parameter.endChangeGesture();
+    binding.endDrag();
 }
 
 void GainFader::mouseDown (const juce::MouseEvent& e)
 {
     if (e.mods.isAltDown())
     {
-        const float defaultValue = parameter.convertFrom0to1 (juce::jlimit (0.0f, 1.0f, parameter.getDefaultValue()));
-        attachment.setValueAsCompleteGesture (defaultValue);
+        binding.resetToDefault();
         return;
     }
-
-    // A press while a gesture is still open (a second button) keeps that one.
-    if (! dragging)
-    {
-        dragging = true;
-        attachment.beginGesture();
-    }
-    fine = isFineHeld (e.mods);
-    dragValue = value;
-    lastY = e.position.y;
+    fine = ParameterBinding::fineFactor (e.mods) < 1.0f;
+    binding.beginDrag (e.position);
     repaintShown();
 }
 
 void GainFader::mouseDrag (const juce::MouseEvent& e)
 {
-    if (! dragging)
+    if (! binding.isDragging())
         return;
-    const float dy = e.position.y - lastY;
-    lastY = e.position.y;
-    fine = isFineHeld (e.mods);
-    dragValue = rangeClamp (dragValue - dy / kPixelsPerDb * (fine ? kFine : 1.0f));
-    attachment.setValueAsPartOfGesture (dragValue);
+    fine = ParameterBinding::fineFactor (e.mods) < 1.0f;
+    binding.mouseDrag (e);
 }
 
 void GainFader::mouseUp (const juce::MouseEvent&)
 {
-    if (dragging)
-    {
-        dragging = false;
-        fine = false;
-        parameter.endChangeGesture();
-    }
+    binding.endDrag();
+    fine = false;
     repaintShown();
 }
 
@@ -172,31 +134,17 @@ void GainFader::mouseDoubleClick (const juce::MouseEvent& e)
 {
     if (e.mods.isAltDown())
         return;
-    if (dragging)
+    if (binding.endDrag())
     {
-        dragging = false;
         fine = false;
-        parameter.endChangeGesture();
         repaintShown();
     }
-    attachment.setValueAsCompleteGesture (0.0f);
+    binding.setValueAsCompleteGesture (0.0f);
 }
 
 void GainFader::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
 {
-    const float steps = wheelSteps (wheel);
-    if (std::abs (steps) < 0.0001f)
-        return;
-
-    const float base = dragging ? dragValue : value;
-    const float next = rangeClamp (base + steps * kWheelDb * (isFineHeld (e.mods) ? kFine : 1.0f));
-    if (dragging)
-    {
-        dragValue = next;
-        attachment.setValueAsPartOfGesture (next);
-    }
-    else
-        attachment.setValueAsCompleteGesture (next);
+    binding.mouseWheelMove (e, wheel);
 }
 
 int GainFader::placeEmbers (int bandIndex, float heat, float handleY, Ember* out, int maxEmbers)
@@ -220,6 +168,8 @@ int GainFader::placeEmbers (int bandIndex, float heat, float handleY, Ember* out
 void GainFader::paint (juce::Graphics& g)
 {
     const float w = (float) getWidth(), h = (float) getHeight();
+    const float value = binding.getValue();
+    const bool dragging = binding.isDragging();
     const float handleY = yForDb (juce::jlimit (-12.0f, 18.0f, value));
     const float heat = heatActive ? display.heat : 0.0f;
     const float topOfBar = juce::jmin (kZeroY, handleY);

@@ -10,6 +10,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "ui/BandDisplay.h"
+#include "ui/controls/ParameterBinding.h"
 
 namespace velmora::ui
 {
@@ -57,25 +58,21 @@ public:
     };
     static int placeEmbers (int band, float heat, float handleY, Ember* out, int maxEmbers);
 
-    float getValue() const noexcept { return value; }
-    bool isDragging() const noexcept { return dragging; }
+    float getValue() const noexcept { return binding.getValue(); }
+    bool isDragging() const noexcept { return binding.isDragging(); }
     bool isFine() const noexcept { return fine; }
     bool isHeatActive() const noexcept { return heatActive; }
     // How often the fader asked to be repainted (tests count them).
     int getRepaintRequests() const noexcept { return repaintRequests; }
 
 private:
-    float rangeClamp (float dB) const;
     void repaintShown();
 
-    juce::RangedAudioParameter& parameter;
     const int band;
-    juce::ParameterAttachment attachment;
+    // The gain parameter: value, running drag value, gestures and the laws
+    // (18 px per dB, 0.5 dB per wheel step).
+    ParameterBinding binding;
 
-    float value = 0.0f;
-    float dragValue = 0.0f;
-    float lastY = 0.0f;
-    bool dragging = false;
     bool fine = false;
     bool selected = false;
     bool heatActive = false;

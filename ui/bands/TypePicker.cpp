@@ -3,6 +3,7 @@
 #include "plugin/Parameters.h"
 #include "ui/Theme.h"
 #include "ui/controls/ControlDrawing.h"
+#include "ui/controls/ParameterBinding.h"
 #include "ui/controls/ReadoutFormat.h"
 
 #include <cmath>
@@ -189,9 +190,8 @@ void TypePicker::mouseDown (const juce::MouseEvent&)
 
 void TypePicker::mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails& wheel)
 {
-    const float delta = wheel.isReversed ? -wheel.deltaY : wheel.deltaY;
-    const float steps = juce::jlimit (-3.0f, 3.0f, delta / 0.47f);
-    if (std::abs (steps) < 0.0001f)
+    const float steps = ParameterBinding::wheelSteps (wheel);
+    if (steps == 0.0f)
         return;
     const int next = juce::jlimit (0, kCleanType, steps > 0.0f ? type - 1 : type + 1);
     if (next != type)

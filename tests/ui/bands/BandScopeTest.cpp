@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "dsp/HarmonicEngine.h"
-#include "tests/ui/UiTestSupport.h"
+#include "tests/ui/controls/ControlTestSupport.h"
 #include "ui/Theme.h"
 #include "ui/bands/BandScope.h"
 
@@ -125,7 +125,6 @@ TEST_F (ScopeFixture, RepaintsOnlyBeyondTolerancesOfWhatWasPainted)
 
 TEST_F (ScopeFixture, SnapshotsOfACutAndATubeBoost)
 {
-    const auto dir = velmora::test::testOutputDirectory();
     for (const float scale : { 0.5f, 1.0f, 2.0f })
     {
         set (kTube, -6.0f, 0.5f, 0.5f, 0.0f, 0.6f);
@@ -140,10 +139,7 @@ TEST_F (ScopeFixture, SnapshotsOfACutAndATubeBoost)
             g.drawImageAt (cut, 0, 0);
             g.drawImageAt (boost, 0, cut.getHeight() + 4);
         }
-        auto file = dir.getChildFile ("band-scope-" + juce::String (scale) + ".png");
-        file.deleteFile();
-        juce::FileOutputStream out (file);
-        ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (both, out));
+        velmora::test::writePng (both, "band-scope-" + juce::String (scale) + ".png");
 
         if (scale == 1.0f)
         {

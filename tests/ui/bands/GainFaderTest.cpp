@@ -4,16 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/ui/GestureRecorder.h"
 #include "tests/ui/bands/BandsTestSupport.h"
 #include "ui/Theme.h"
 #include "ui/bands/GainFader.h"
 
 #include <memory>
 
-using velmora::test::ParameterEventLog;
+using velmora::test::GestureRecorder;
 using velmora::ui::BandDisplay;
 using velmora::ui::GainFader;
-using Event = ParameterEventLog::Event;
 
 namespace
 {
@@ -31,7 +31,6 @@ protected:
     {
         fader = std::make_unique<GainFader> (gain, 1);
         fader->setSize (166, 174);
-        log.listenTo (gain);
     }
 
     juce::MouseEvent at (float y, juce::ModifierKeys mods = leftButton, bool dragged = false)
@@ -52,11 +51,12 @@ protected:
     }
 
     float gainDb() const { return velmora::test::plainOf (gain); }
+    const GestureRecorder::Record& gestures() const { return log.of ("b2_gain"); }
 
     VelmoraProcessor processor;
     juce::RangedAudioParameter& gain;
     std::unique_ptr<GainFader> fader;
-    ParameterEventLog log;
+    GestureRecorder log { processor };
     float pressY = 0.0f;
 };
 
@@ -90,9 +90,9 @@ TEST_F (GainFaderTest, DragIsRelativeAtEighteenPixelsPerDecibel)
         release (y);
         EXPECT_FALSE (fader->isDragging());
         EXPECT_NEAR (gainDb(), c.expected, 0.006f);
-        EXPECT_EQ (log.count (Event::begin), 1);
-        EXPECT_EQ (log.count (Event::end), 1);
-        EXPECT_TRUE (log.balanced());
+        EXPECT_EQ (gestures().begins, 1);
+        EXPECT_EQ (gestures().ends, 1);
+        EXPECT_TRUE (log.allGesturesClosed());
     }
 }
 
@@ -126,10 +126,10 @@ TEST_F (GainFaderTest, WheelStepsHalfADecibelAsOneGesture)
         log.clear();
         wheel (c.deltaY, c.reversed, c.mods);
         EXPECT_NEAR (gainDb(), 3.0f + c.change, 0.006f);
-        const int gestures = c.change == 0.0f ? 0 : 1;
-        EXPECT_EQ (log.count (Event::begin), gestures);
-        EXPECT_EQ (log.count (Event::end), gestures);
-        EXPECT_TRUE (log.balanced());
+        const int expectedGestures = c.change == 0.0f ? 0 : 1;
+        EXPECT_EQ (gestures().begins, expectedGestures);
+        EXPECT_EQ (gestures().ends, expectedGestures);
+        EXPECT_TRUE (log.allGesturesClosed());
     }
 }
 
@@ -138,13 +138,13 @@ TEST_F (GainFaderTest, WheelDuringADragJoinsItsGesture)
     press (90.0f);
     dragTo (72.0f); // +1 dB
     wheel (0.47f);  // +0.5 dB on the drag's own value
-    EXPECT_EQ (log.count (Event::end), 0);
+    EXPECT_EQ (gestures().ends, 0);
     dragTo (54.0f); // +1 dB more
     release (54.0f);
     EXPECT_NEAR (gainDb(), 2.5f, 0.006f);
-    EXPECT_EQ (log.count (Event::begin), 1);
-    EXPECT_EQ (log.count (Event::end), 1);
-    EXPECT_TRUE (log.balanced());
+    EXPECT_EQ (gestures().begins, 1);
+    EXPECT_EQ (gestures().ends, 1);
+    EXPECT_TRUE (log.allGesturesClosed());
 }
 
 TEST_F (GainFaderTest, WheelsAndDragsStopAtTheRangeEnds)
@@ -166,13 +166,13 @@ TEST_F (GainFaderTest, AltClickResetsInOneGestureWithoutADrag)
     dragTo (40.0f);
     release (40.0f);
     EXPECT_FLOAT_EQ (gainDb(), 0.0f);
-    EXPECT_EQ (log.count (Event::begin), 1);
-    EXPECT_EQ (log.count (Event::end), 1);
+    EXPECT_EQ (gestures().begins, 1);
+    EXPECT_EQ (gestures().ends, 1);
 
     // Alt with a double-click does nothing more.
     fader->mouseDoubleClick (at (40.0f, withAlt));
-    EXPECT_EQ (log.count (Event::begin), 1);
-    EXPECT_TRUE (log.balanced());
+    EXPECT_EQ (gestures().begins, 1);
+    EXPECT_TRUE (log.allGesturesClosed());
 }
 
 TEST_F (GainFaderTest, DoubleClickSetsZeroAfterClosingTheOpenDrag)
@@ -186,16 +186,12 @@ TEST_F (GainFaderTest, DoubleClickSetsZeroAfterClosingTheOpenDrag)
     EXPECT_FALSE (fader->isDragging());
     release (90.0f);
     EXPECT_FLOAT_EQ (gainDb(), 0.0f);
-    EXPECT_EQ (log.count (Event::begin), 3);
-    EXPECT_EQ (log.count (Event::end), 3);
-    EXPECT_TRUE (log.balanced());
+    EXPECT_EQ (gestures().begins, 3);
+    EXPECT_EQ (gestures().ends, 3);
+    EXPECT_TRUE (log.allGesturesClosed());
 
-    // The reset itself is the last complete gesture.
-    ASSERT_GE (log.events.size(), 3u);
-    const auto n = log.events.size();
-    EXPECT_EQ (log.events[n - 3].kind, Event::begin);
-    EXPECT_EQ (log.events[n - 2].kind, Event::value);
-    EXPECT_EQ (log.events[n - 1].kind, Event::end);
+    // Two empty click gestures, then the reset as one complete gesture.
+    EXPECT_EQ (gestures().log, "bebebve");
 }
 
 TEST_F (GainFaderTest, DestroyedMidDragClosesItsGesture)
@@ -203,18 +199,18 @@ TEST_F (GainFaderTest, DestroyedMidDragClosesItsGesture)
     press (90.0f);
     dragTo (80.0f);
     fader.reset();
-    EXPECT_EQ (log.count (Event::begin), 1);
-    EXPECT_EQ (log.count (Event::end), 1);
-    EXPECT_TRUE (log.balanced());
+    EXPECT_EQ (gestures().begins, 1);
+    EXPECT_EQ (gestures().ends, 1);
+    EXPECT_TRUE (log.allGesturesClosed());
 }
 
 TEST_F (GainFaderTest, ClickWithoutMovementSendsAnEmptyGesture)
 {
     press (90.0f);
     release (90.0f);
-    EXPECT_EQ (log.count (Event::begin), 1);
-    EXPECT_EQ (log.count (Event::value), 0);
-    EXPECT_EQ (log.count (Event::end), 1);
+    EXPECT_EQ (gestures().begins, 1);
+    EXPECT_EQ (gestures().values, 0);
+    EXPECT_EQ (gestures().ends, 1);
 }
 
 TEST (GainFaderGeometry, ScaleAndBarLevels)
@@ -366,7 +362,7 @@ TEST_F (GainFaderTest, SnapshotsOfBoostCutAndDrag)
             fader->setSelected (shot.selected);
             if (shot.drag)
                 press (90.0f, withShift);
-            const auto image = velmora::test::renderScaled (*fader, scale, velmora::ui::theme::towerTop);
+            const auto image = velmora::test::renderAtScale (*fader, scale, velmora::ui::theme::towerTop);
             if (shot.drag)
                 release (90.0f);
             g.drawImageAt (image, x, 0);
