@@ -12,6 +12,8 @@
 
 #include "ui/BandDisplay.h"
 #include "ui/graph/EqGraph.h"
+#include "ui/panels/Header.h"
+#include "ui/panels/HarmonicOrbit.h"
 
 #include <functional>
 #include <memory>
@@ -30,9 +32,9 @@ public:
     static constexpr int kNumBands = 5;
     static constexpr int kTimerIntervalMs = 33;
 
-    // Orbit sizes (expanded and collapsed) and its place over the graph.
-    static constexpr int kOrbitExpandedWidth = 240, kOrbitExpandedHeight = 138;
-    static constexpr int kOrbitCollapsedWidth = 176, kOrbitCollapsedHeight = 34;
+    // The orbit's expanded size, given at start when it is not collapsed.
+    static constexpr int kOrbitExpandedWidth = HarmonicOrbit::kExpandedWidth;
+    static constexpr int kOrbitExpandedHeight = HarmonicOrbit::kExpandedHeight;
 
     //------------------------------------------------------------------
     // Stand-ins for the child views that are built elsewhere. Each offers the
@@ -42,37 +44,6 @@ public:
     {
     public:
         explicit StandIn (const juce::String& caption);
-    };
-
-    class HeaderStandIn : public StandIn
-    {
-    public:
-        HeaderStandIn();
-        void setUiScale (float scale);
-        void refresh();
-
-        std::function<void (juce::Rectangle<int>)> onMenu;
-        std::function<void()> onSave;
-        std::function<void (float)> onScale;
-
-        float uiScale = 1.0f;
-        int refreshCount = 0;
-    };
-
-    class OrbitStandIn : public StandIn
-    {
-    public:
-        OrbitStandIn();
-        // Switches the form and its size, keeping the top-left corner; does not
-        // report through onCollapsedChanged.
-        void setCollapsed (bool shouldBeCollapsed);
-        void setData (int band, int type, bool on, const BandDisplay& display);
-
-        std::function<void (bool)> onCollapsedChanged;
-        bool collapsed = false;
-        int band = 0, type = 0;
-        bool on = true;
-        BandDisplay display;
     };
 
     class TowerStandIn : public StandIn
@@ -149,9 +120,9 @@ public:
 
     VelmoraProcessor& processor;
 
-    HeaderStandIn header;
+    Header header { processor };
     EqGraph eqGraph;
-    OrbitStandIn orbit;
+    HarmonicOrbit orbit;
     std::unique_ptr<TowerStandIn> towers[kNumBands];
     AirTowerStandIn airTower;
     StandIn bottomBar { "BOTTOM BAR" };
