@@ -163,10 +163,16 @@ void steadyState (benchmark::State& state)
         fullSeconds += runFrames (harness, kFramesPerRun, false, true, fullPixels);
     }
     addEditorCounters (state, frames, seconds, pixels);
-    if (fullSeconds > 0.0)
+    if (fullSeconds > 0.0 && frames > 0)
     {
+        const double share = 100.0 * seconds / fullSeconds;
+        const double core = seconds * 1000.0 / (double) frames * kFramesPerSecond / 10.0;
         state.counters["full_ms_per_frame"] = fullSeconds * 1000.0 / (double) frames;
-        state.counters["vs_full_pct"] = 100.0 * seconds / fullSeconds;
+        state.counters["vs_full_pct"] = share;
+        // Targets: a quarter of repainting everything, and at scale 1 a
+        // tenth of a core.
+        const bool met = share <= 25.0 && (scale != 1.0f || core <= 10.0);
+        state.SetLabel (met ? "targets met" : "targets missed");
     }
 }
 
@@ -190,6 +196,7 @@ void silence (benchmark::State& state)
     }
     addEditorCounters (state, frames, seconds, pixels);
     state.counters["fade_frames"] = fadeFrames;
+    state.SetLabel (pixels == 0 ? "target met" : "target missed");
 }
 
 // The steady state split by view: each frame's invalidated area is divided
