@@ -7,6 +7,7 @@
 #include "ui/graph/DashedLine.h"
 #include "ui/graph/PlainValue.h"
 
+#include <array>
 #include <cmath>
 
 namespace velmora::ui
@@ -25,6 +26,19 @@ namespace
     float curvePointX (int k)
     {
         return (float) juce::jmin (2 * k, 1168);
+    }
+
+    // "+18" .. "0" .. "-12", made once.
+    const juce::String& dbLabel (int db)
+    {
+        static const auto labels = []
+        {
+            std::array<juce::String, 31> texts;
+            for (int i = 0; i < 31; ++i)
+                texts[(size_t) i] = i > 12 ? "+" + juce::String (i - 12) : juce::String (i - 12);
+            return texts;
+        }();
+        return labels[(size_t) juce::jlimit (0, 30, db + 12)];
     }
 }
 
@@ -78,6 +92,13 @@ EqGraph::EqGraph (VelmoraProcessor& p) : processor (p)
 
     diamondShape.addRectangle (-5.0f, -5.0f, 10.0f, 10.0f);
     diamondShape.applyTransform (juce::AffineTransform::rotation (juce::MathConstants<float>::pi / 4.0f));
+
+    axisFont = theme::makeFont (11.0f);
+    nodeFont = theme::makeFont (11.5f, 3);
+    valueFont = theme::monoFont (14.0f, true);
+    detailFont = theme::makeFont (11.0f);
+    titleWidth = theme::makeFont (10.5f, 2, 0.16f).getStringWidthFloat ("EQ");
+    hintWidth = detailFont.getStringWidthFloat ("fine 0.1 dB");
 
     setOpaque (true);
 
@@ -435,7 +456,7 @@ void EqGraph::drawGrid (juce::Graphics& g)
             g.fillRect (juce::Rectangle<float> (xForFrequency (hz), kPlotTop, 1.0f, kPlotHeight));
         }
 
-    g.setFont (theme::makeFont (11.0f));
+    g.setFont (axisFont);
 
     const int step = topDb - bottomDb <= 18.5f ? 3 : 6;
     gridDashes.clear();
@@ -457,7 +478,7 @@ void EqGraph::drawGrid (juce::Graphics& g)
         }
 
         g.setColour (theme::axisText);
-        g.drawText (db > 0 ? "+" + juce::String (db) : juce::String (db),
+        g.drawText (dbLabel (db),
                     juce::Rectangle<float> (1118.0f, y - 16.0f, 40.0f, 13.0f),
                     juce::Justification::bottomRight, false);
     }
@@ -465,8 +486,8 @@ void EqGraph::drawGrid (juce::Graphics& g)
     g.setColour (gridColour.withAlpha ((juce::uint8) 0x0d));
     g.fillPath (gridDashes);
 
-    struct Label { float hz; const char* text; };
-    static constexpr Label labels[] {
+    struct Label { float hz; juce::String text; };
+    static const Label labels[] {
         { 20.0f, "20" }, { 50.0f, "50" }, { 100.0f, "100" }, { 200.0f, "200" }, { 500.0f, "500" },
         { 1000.0f, "1k" }, { 2000.0f, "2k" }, { 5000.0f, "5k" }, { 10000.0f, "10k" }, { 20000.0f, "20k" },
     };
@@ -479,10 +500,10 @@ void EqGraph::drawGrid (juce::Graphics& g)
                     juce::Justification::centred, false);
     }
 
-    const float titleWidth = theme::makeFont (10.5f, 2, 0.16f).getStringWidthFloat ("EQ");
-    theme::drawCaption (g, "EQ", { 14.0f, 10.0f, titleWidth + 4.0f, 14.0f }, theme::textSoft, 10.5f,
+    static const juce::String title ("EQ"), subtitle (juce::CharPointer_UTF8 ("\xc2\xb7 SPECTRUM"));
+    theme::drawCaption (g, title, { 14.0f, 10.0f, titleWidth + 4.0f, 14.0f }, theme::textSoft, 10.5f,
                         juce::Justification::centredLeft, 0.16f);
-    theme::drawCaption (g, juce::String (juce::CharPointer_UTF8 ("\xc2\xb7 SPECTRUM")),
+    theme::drawCaption (g, subtitle,
                         { titleWidth + 24.0f, 10.0f, 120.0f, 14.0f }, theme::textDim, 10.5f,
                         juce::Justification::centredLeft, 0.16f);
 }
@@ -538,7 +559,7 @@ void EqGraph::drawResponse (juce::Graphics& g)
         g.strokePath (totalLine, stroke (2.4f));
     }
 
-    g.setFont (theme::makeFont (11.5f, 3));
+    g.setFont (nodeFont);
 
     // The selected node last, so that it lies on top.
     for (int band = 0; band < kNumBands; ++band)
@@ -601,7 +622,8 @@ void EqGraph::drawNode (juce::Graphics& g, int band)
 
     g.setColour (on ? (selected ? juce::Colours::white : colour.brighter (0.15f))
                     : theme::textDim.withAlpha ((juce::uint8) 0x99));
-    g.drawText (juce::String (band + 1), disc.translated (0.0f, 0.5f), juce::Justification::centred, false);
+    static const juce::String numbers[kNumBands] { "1", "2", "3", "4", "5" };
+    g.drawText (numbers[band], disc.translated (0.0f, 0.5f), juce::Justification::centred, false);
 }
 
 } // namespace velmora::ui

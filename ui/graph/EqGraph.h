@@ -185,8 +185,10 @@ private:
     juce::Point<float> grabOffset;
     float dragFrequency = 0.0f, dragGain = 0.0f;
 
-    // Paths reused by paint so that a frame allocates nothing once warm.
+    // Paths and fonts reused by paint, so that a frame allocates little.
     juce::Path clipShape, gridDashes, guideDashes, diamondShape, bubble;
+    juce::Font axisFont, nodeFont, valueFont, detailFont;
+    float titleWidth = 0.0f, hintWidth = 0.0f;
     int repaintRequests = 0;
 
     // Parameters and curves.

@@ -7,6 +7,7 @@
 #include "plugin/Parameters.h"
 #include "ui/Theme.h"
 #include "ui/controls/ControlDrawing.h"
+#include "ui/controls/ParameterBinding.h"
 #include "ui/controls/ReadoutFormat.h"
 #include "ui/graph/PlainValue.h"
 
@@ -21,9 +22,10 @@ namespace
     constexpr float kWheelRadius = 70.0f;
     constexpr float kHandleRadius = 9.0f;
 
+    // Shift or Ctrl: the editor's fine adjustment.
     bool isFine (const juce::ModifierKeys& mods)
     {
-        return mods.isShiftDown() || mods.isCtrlDown();
+        return ParameterBinding::fineFactor (mods) < 1.0f;
     }
 
     float clampToRange (const juce::RangedAudioParameter& parameter, float value)
@@ -189,10 +191,11 @@ void EqGraph::mouseDrag (const juce::MouseEvent& e)
     // A fifth of the octaves and decibels the mouse moved over; a shelf node
     // sits at half its gain, so its gain moves twice as far.
     dragFine = true;
+    const float fine = ParameterBinding::fineFactor (e.mods);
     const float pixelsPerOctave = kAxisWidth / std::log2 (1000.0f);
     const float k = isShelf (dragBand) ? 2.0f : 1.0f;
-    dragFrequency = clampToRange (*bp.freq, dragFrequency * std::pow (2.0f, 0.2f * delta.x / pixelsPerOctave));
-    dragGain = clampToRange (*bp.gain, dragGain - 0.2f * k * delta.y / pixelsPerDb());
+    dragFrequency = clampToRange (*bp.freq, dragFrequency * std::pow (2.0f, fine * delta.x / pixelsPerOctave));
+    dragGain = clampToRange (*bp.gain, dragGain - fine * k * delta.y / pixelsPerDb());
     setPlainValue (*bp.freq, dragFrequency);
     setPlainValue (*bp.gain, dragGain);
 
@@ -297,8 +300,9 @@ void EqGraph::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelD
     if (band < 0)
         return;
 
-    const float steps = juce::jlimit (-3.0f, 3.0f, (wheel.isReversed ? -wheel.deltaY : wheel.deltaY) / 0.47f);
-    if (std::abs (steps) < 1.0e-4f)
+    // The editor's wheel law; 0 when the event is too small to count.
+    const float steps = ParameterBinding::wheelSteps (wheel);
+    if (steps == 0.0f)
         return;
 
     // A wheel step during a width drag of the same band joins its gesture.
@@ -307,7 +311,8 @@ void EqGraph::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelD
 
     if (! joinsDrag)
         q.beginChangeGesture();
-    setPlainValue (q, clampToRange (q, plainValue (q) * std::pow (2.0f, steps * (isFine (e.mods) ? 0.05f : 0.25f))));
+    // A quarter octave of Q per step, a twentieth with fine.
+    setPlainValue (q, clampToRange (q, plainValue (q) * std::pow (2.0f, steps * 0.25f * ParameterBinding::fineFactor (e.mods))));
     if (! joinsDrag)
         q.endChangeGesture();
 
@@ -343,7 +348,7 @@ void EqGraph::drawReadout (juce::Graphics& g)
     g.strokePath (bubble, juce::PathStrokeType (1.0f));
 
     const float gain = plainValue (*bp.gain);
-    g.setFont (theme::monoFont (14.0f, true));
+    g.setFont (valueFont);
     g.setColour (juce::Colours::white);
     g.drawText (formatFrequency (plainValue (*bp.freq)), juce::Rectangle<float> (bx + 14.0f, by + 10.0f, 100.0f, 18.0f),
                 juce::Justification::centredLeft, false);
@@ -352,18 +357,16 @@ void EqGraph::drawReadout (juce::Graphics& g)
                 juce::Justification::centredRight, false);
 
     const int type = juce::jlimit (0, (int) params::saturationTypes.size() - 1, juce::roundToInt (plainValue (*bp.type)));
-    g.setFont (theme::makeFont (11.0f));
+    g.setFont (detailFont);
     g.setColour (theme::textMuted);
     g.drawText ("Q " + juce::String (plainValue (*bp.q), 2) + juce::String (juce::CharPointer_UTF8 (" \xc2\xb7 "))
                     + params::saturationTypes[(size_t) type].name,
                 juce::Rectangle<float> (bx + 14.0f, by + 34.0f, 110.0f, 15.0f), juce::Justification::centredLeft, false);
 
     // The hint lights up while a fine drag is under way.
-    const juce::String hint ("fine 0.1 dB");
-    const auto hintFont = theme::makeFont (11.0f);
-    const float w = hintFont.getStringWidthFloat (hint);
+    static const juce::String hint ("fine 0.1 dB");
+    const float w = hintWidth;
     const auto hintColour = dragBand >= 0 && dragPart == hitNode && dragFine ? juce::Colours::white : theme::cyan;
-    g.setFont (hintFont);
     g.setColour (hintColour);
     g.drawText (hint, juce::Rectangle<float> (bx + 168.0f - w - 2.0f, by + 34.0f, w + 2.0f, 15.0f),
                 juce::Justification::centredRight, false);
