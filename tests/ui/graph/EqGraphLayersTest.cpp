@@ -7,6 +7,7 @@
 #include "tests/ui/graph/GraphTestSupport.h"
 
 #include "ui/Theme.h"
+#include "tests/robustness/RealtimeTrap.h"
 #include "ui/graph/BandHeat.h"
 
 #include <cmath>
@@ -342,4 +343,92 @@ TEST_F (GraphLayers, SnapshotsOfAHotBandWithItsSpectrumAndOfSilence)
     EXPECT_LT (paleStrip.getRed(), paleStrip.getBlue() + 10);
     EXPECT_LT (velmora::test::meanBrightness (silent, { 0, 40, 1168, 280 }),
                velmora::test::meanBrightness (hot, { 0, 40, 1168, 280 }));
+}
+
+TEST_F (GraphLayers, APlayingFrameAllocatesNothing)
+{
+    setGlobal ("air_mid", 60.0f);
+    setGlobal ("air_high", 60.0f);
+    heatBand (2, 640.0f);
+    graph.setSelectedBand (2);
+    frames (60, 0.5f); // paths and pools warm
+
+    // The audio of one more frame, then the tick alone under the trap.
+    for (int b = 0; b < kBlocksPerFrame; ++b)
+        processor.processBlock (buffer, midi);
+    ASSERT_GT (processor.analyserFifo.getNumReady(), 0);
+    ASSERT_GT (graph.getHottestHeat(), 0.2f);
+
+    velmora::robustness::RealtimeCounts counts;
+    {
+        velmora::robustness::ScopedRealtimeTrap trap;
+        graph.tick (kDt);
+        counts = trap.counts();
+    }
+    EXPECT_EQ (counts.allocations, 0);
+    EXPECT_EQ (counts.deallocations, 0);
+    EXPECT_TRUE (graph.getAnalyser().showsSpectrum());
+}
+
+TEST (GraphLayersEditor, SnapshotsOfTheWholeEditorPlaying)
+{
+    velmora::test::ScopedSettingsFile settings;
+    velmora::test::ScopedWorkArea area (juce::Rectangle<int> (0, 0, 2560, 1440));
+    VelmoraProcessor processor;
+    processor.prepareToPlay (kRate, kBlock);
+    for (const auto& [id, value] : { std::pair { "b3_gain", 12.0f }, std::pair { "b3_freq", 640.0f },
+                                     std::pair { "b5_gain", 6.0f }, std::pair { "air_mid", 60.0f },
+                                     std::pair { "air_high", 40.0f } })
+    {
+        auto* p = processor.apvts.getParameter (id);
+        ASSERT_NE (p, nullptr) << id;
+        p->setValueNotifyingHost (p->convertTo0to1 (value));
+    }
+
+    VelmoraEditor editor (processor);
+    auto& view = editor.getMainView();
+    view.stopTimer(); // frames are stepped by hand, with a fixed frame time
+    view.selectBand (2);
+
+    // A tone with its octave, and a little noise above, through the processor.
+    juce::AudioBuffer<float> buffer (2, kBlock);
+    juce::MidiBuffer midi;
+    juce::Random noise (11);
+    juce::int64 position = 0;
+    for (int frame = 0; frame < 75; ++frame)
+    {
+        for (int b = 0; b < kBlocksPerFrame; ++b)
+        {
+            for (int i = 0; i < kBlock; ++i)
+            {
+                const double t = (double) position++ / kRate;
+                const float s = 0.4f * (float) std::sin (juce::MathConstants<double>::twoPi * 640.0 * t)
+                              + 0.1f * (float) std::sin (juce::MathConstants<double>::twoPi * 110.0 * t)
+                              + 0.01f * (noise.nextFloat() - 0.5f);
+                buffer.setSample (0, i, s);
+                buffer.setSample (1, i, s);
+            }
+            processor.processBlock (buffer, midi);
+        }
+        view.tick (kDt);
+    }
+
+    for (const float scale : { 0.5f, 1.0f, 2.0f })
+    {
+        SCOPED_TRACE (scale);
+        editor.setScale (scale);
+        const auto image = editor.createComponentSnapshot (editor.getLocalBounds(), true, 1.0f);
+        auto file = velmora::test::testOutputDirectory().getChildFile ("editor-playing-scale-" + juce::String (scale) + ".png");
+        file.deleteFile();
+        juce::FileOutputStream out (file);
+        ASSERT_TRUE (out.openedOk());
+        ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
+
+        // The heat strip under band 3 (graph at 16, 58) glows warm.
+        const int x = juce::roundToInt ((16.0f + EqGraph::xForFrequency (640.0f)) * scale);
+        const int y = juce::roundToInt ((58.0f + 364.0f) * scale);
+        const auto strip = image.getPixelAt (x, y);
+        EXPECT_GT (strip.getRed(), strip.getBlue() + 40);
+    }
+    processor.releaseResources();
 }
