@@ -137,9 +137,9 @@ juce::String Header::getTooltipFor (Region region)
     return {};
 }
 
-juce::String Header::getThdText() const
+juce::String Header::thdText (float percent)
 {
-    const auto number = thd >= 10.0f ? juce::String (juce::roundToInt (thd)) : juce::String (thd, 1);
+    const auto number = percent >= 10.0f ? juce::String (juce::roundToInt (percent)) : juce::String (percent, 1);
     return number + "% THD";
 }
 

@@ -76,8 +76,10 @@ public:
     Region regionAt (juce::Point<float> position) const;
     static juce::String getTooltipFor (Region region);
 
-    // "0.0% THD" below 10 %, "12% THD" from 10 %.
-    juce::String getThdText() const;
+    // The readout of the smoothed distortion: one decimal below 10 %
+    // ("9.9% THD"), whole percent from 10 % ("12% THD").
+    juce::String getThdText() const { return thdText (thd); }
+    static juce::String thdText (float percent);
 
     // The three menus as they stand now, and their result handlers (which do
     // nothing once the header is gone).
