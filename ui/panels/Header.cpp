@@ -175,7 +175,7 @@ void Header::refresh()
         shownName = name;
         shownCategory = category;
         shownSlot = slot;
-        repaintAll();
+        repaint();
     }
 }
 
@@ -185,12 +185,6 @@ void Header::setUiScale (float scale)
         return;
 
     uiScale = scale;
-    repaintAll();
-}
-
-void Header::repaintAll()
-{
-    ++repaintCount;
     repaint();
 }
 
@@ -205,7 +199,7 @@ void Header::mouseMove (const juce::MouseEvent& event)
     setMouseCursor (region == none || region == thdMeter ? juce::MouseCursor::NormalCursor
                                                          : juce::MouseCursor::PointingHandCursor);
     setTooltip (getTooltipFor (region));
-    repaintAll();
+    repaint();
 }
 
 void Header::mouseExit (const juce::MouseEvent&)
@@ -214,7 +208,7 @@ void Header::mouseExit (const juce::MouseEvent&)
         return;
 
     hover = none;
-    repaintAll();
+    repaint();
 }
 
 void Header::mouseDown (const juce::MouseEvent& event)

@@ -98,8 +98,6 @@ public:
     Region getHoverRegion() const { return hover; }
     bool hasLogo() const { return logo != nullptr; }
 
-    // Number of repaints the header has asked for (tests count them).
-    int getRepaintCount() const { return repaintCount; }
 
     std::function<void (juce::Rectangle<int>)> onMenu;
     std::function<void()> onSave;
@@ -115,7 +113,6 @@ private:
     void showMenu (juce::PopupMenu menu, juce::Rectangle<float> box, int minimumWidth,
                    void (*handler) (juce::Component::SafePointer<Header>, int));
 
-    void repaintAll();
 
     void paintPresetBox (juce::Graphics& g, juce::Rectangle<float> box) const;
     void paintSlotBox (juce::Graphics& g, juce::Rectangle<float> box) const;
@@ -131,7 +128,6 @@ private:
     float thd = 0.0f;      // smoothed output distortion, percent, 0..999
     float uiScale = 1.0f;
     Region hover = none;
-    int repaintCount = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Header)
 };

@@ -26,6 +26,7 @@ protected:
         velmora::test::useUserPresetFolder (processor, userFolder.get());
         header = std::make_unique<Header> (processor);
         header->setSize (1168, 40);
+        header->setVisible (true); // a hidden component ignores repaint requests
     }
 
     velmora::PresetManager& presets() { return *processor.presetManager; }
@@ -188,30 +189,31 @@ TEST_F (HeaderTest, OneTooltipAndCursorPerRegion)
     };
 
     EXPECT_EQ (header->getTooltip(), ""); // nothing until the mouse first moves onto a region
+    velmora::test::RepaintCounter repaints (*header);
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.tooltip);
-        const int before = header->getRepaintCount();
+        const int before = repaints.count;
         move (c.at);
         EXPECT_EQ (header->getHoverRegion(), c.region);
         EXPECT_EQ (header->getTooltip(), c.tooltip);
         EXPECT_EQ (header->getMouseCursor() == juce::MouseCursor (juce::MouseCursor::PointingHandCursor), c.hand);
-        EXPECT_EQ (header->getRepaintCount(), before + 1);
+        EXPECT_EQ (repaints.count, before + 1);
 
         // Moving within the region changes nothing.
         move (c.at + juce::Point<float> (1.0f, 1.0f));
-        EXPECT_EQ (header->getRepaintCount(), before + 1);
+        EXPECT_EQ (repaints.count, before + 1);
     }
 
     // Leaving clears the hover (one repaint) and keeps the last tooltip.
     move ({ 1150, 20 });
-    const int before = header->getRepaintCount();
+    const int before = repaints.count;
     header->mouseExit (makeMouseEvent (*header, { -5, 20 }, { -5, 20 }, {}));
     EXPECT_EQ (header->getHoverRegion(), Header::none);
     EXPECT_EQ (header->getTooltip(), "Menu");
-    EXPECT_EQ (header->getRepaintCount(), before + 1);
+    EXPECT_EQ (repaints.count, before + 1);
     header->mouseExit (makeMouseEvent (*header, { -5, 20 }, { -5, 20 }, {}));
-    EXPECT_EQ (header->getRepaintCount(), before + 1);
+    EXPECT_EQ (repaints.count, before + 1);
 }
 
 //==============================================================================
@@ -231,12 +233,12 @@ TEST_F (HeaderTest, ShowsNameCategoryAndSlot)
     EXPECT_EQ (header->getShownCategory(), entries[20].category);
 
     // Edited afterwards: still that preset's name and category, no repaint.
-    const int before = header->getRepaintCount();
+    velmora::test::RepaintCounter repaints (*header);
     auto* gain = processor.apvts.getParameter (velmora::params::bandId (2, "gain"));
     gain->setValueNotifyingHost (0.9f);
     header->refresh();
     EXPECT_EQ (header->getShownName(), entries[20].name);
-    EXPECT_EQ (header->getRepaintCount(), before);
+    EXPECT_EQ (repaints.count, 0);
 
     // Slot B: the switch shows at the next refresh.
     processor.switchSlot();
@@ -329,41 +331,42 @@ TEST_F (HeaderTest, RepaintsOnlyOnAVisibleChange)
     ASSERT_EQ (header->getThdText(), "3.0% THD");
 
     // A still state: no repaint in 100 frames.
-    const int still = header->getRepaintCount();
+    velmora::test::RepaintCounter repaints (*header);
     for (int i = 0; i < 100; ++i)
         header->refresh();
-    EXPECT_EQ (header->getRepaintCount(), still);
+    EXPECT_EQ (repaints.count, 0);
 
     // The meter wanders within a tenth of a percent around 3.0: still none.
     processor.meters.totalThd.store (3.04f);
     header->refresh();
     header->refresh();
-    EXPECT_EQ (header->getRepaintCount(), still);
+    EXPECT_EQ (repaints.count, 0);
 
-    // Across a tenth: one repaint.
+    // Across a tenth: one repaint of the whole header.
     processor.meters.totalThd.store (3.3f);
     header->refresh();
-    EXPECT_EQ (header->getRepaintCount(), still + 1);
+    EXPECT_EQ (repaints.count, 1);
+    EXPECT_EQ (repaints.lastArea, header->getLocalBounds());
     settleThd (3.3f);
 
     // Name, category and slot each repaint once.
-    int count = header->getRepaintCount();
+    int count = repaints.count;
     presets().loadPreset (6);
     header->refresh();
     header->refresh();
-    EXPECT_EQ (header->getRepaintCount(), count + 1);
+    EXPECT_EQ (repaints.count, count + 1);
 
-    count = header->getRepaintCount();
+    count = repaints.count;
     processor.switchSlot();
     header->refresh();
     header->refresh();
-    EXPECT_EQ (header->getRepaintCount(), count + 1);
+    EXPECT_EQ (repaints.count, count + 1);
 
     // A new scale repaints; the same scale again does not.
-    count = header->getRepaintCount();
+    count = repaints.count;
     header->setUiScale (1.5f);
     header->setUiScale (1.5f);
-    EXPECT_EQ (header->getRepaintCount(), count + 1);
+    EXPECT_EQ (repaints.count, count + 1);
 }
 
 //==============================================================================

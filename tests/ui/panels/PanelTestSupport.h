@@ -1,8 +1,8 @@
 #pragma once
 
 // Helpers of the panel tests: a processor whose user presets live in a
-// scratch folder, pictures of a panel over the editor's backdrop, and PNG
-// output.
+// scratch folder and pictures of a panel over the editor's backdrop (PNG
+// output and repaint counting come from the shared test helpers).
 
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -10,6 +10,8 @@
 #include "plugin/VelmoraProcessor.h"
 #include "presets/PresetManager.h"
 #include "tests/presets/PresetTestSupport.h"
+#include "tests/ui/RepaintCounter.h"
+#include "tests/ui/controls/ControlTestSupport.h"
 #include "tests/ui/UiTestSupport.h"
 #include "ui/Theme.h"
 
@@ -38,17 +40,6 @@ inline juce::Image renderOnBackdrop (juce::Component& component, float scale, fl
     ui::theme::fillBackdrop (g, component.getLocalBounds().toFloat(), yOffset);
     component.paintEntireComponent (g, true);
     return image;
-}
-
-inline juce::File writePng (const juce::Image& image, const juce::String& name)
-{
-    auto file = testOutputDirectory().getChildFile (name);
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-    juce::PNGImageFormat png;
-    EXPECT_TRUE (out.openedOk()) << file.getFullPathName();
-    EXPECT_TRUE (png.writeImageToStream (image, out));
-    return file;
 }
 
 // Colour distance, the largest of the three channel differences.
