@@ -127,7 +127,7 @@ void HarmonicOrbit::setData (int newBand, int newType, bool newOn, const BandDis
     rebuildPetals();
 
     if (! collapsed)
-        repaintAll();
+        repaint();
 }
 
 void HarmonicOrbit::setCollapsed (bool shouldBeCollapsed)
@@ -139,12 +139,6 @@ void HarmonicOrbit::setCollapsed (bool shouldBeCollapsed)
     setBounds (getX(), getY(),
                collapsed ? kCollapsedWidth : kExpandedWidth,
                collapsed ? kCollapsedHeight : kExpandedHeight);
-    repaintAll();
-}
-
-void HarmonicOrbit::repaintAll()
-{
-    ++repaintCount;
     repaint();
 }
 
@@ -162,7 +156,7 @@ void HarmonicOrbit::mouseMove (const juce::MouseEvent& event)
 
     buttonHover = inside;
     setMouseCursor (inside ? juce::MouseCursor::PointingHandCursor : juce::MouseCursor::NormalCursor);
-    repaintAll();
+    repaint();
 }
 
 void HarmonicOrbit::mouseExit (const juce::MouseEvent&)
@@ -171,7 +165,7 @@ void HarmonicOrbit::mouseExit (const juce::MouseEvent&)
         return;
 
     buttonHover = false;
-    repaintAll();
+    repaint();
 }
 
 void HarmonicOrbit::mouseDown (const juce::MouseEvent& event)

@@ -63,8 +63,6 @@ public:
     const BandDisplay& getDisplay() const { return display; }
     bool isButtonHovered() const { return buttonHover; }
 
-    // Number of repaints the orbit has asked for (tests count them).
-    int getRepaintCount() const { return repaintCount; }
 
     // Called with the new state after the user toggled the orbit.
     std::function<void (bool)> onCollapsedChanged;
@@ -73,7 +71,6 @@ private:
     void drawOrbit (juce::Graphics& g, juce::Point<float> centre) const;
     void paintDetails (juce::Graphics& g) const;
     bool inReactiveZone (juce::Point<float> position) const;
-    void repaintAll();
     void rebuildPetals();
 
     bool collapsed = false;
@@ -82,7 +79,6 @@ private:
     int type = 0;
     bool bandOn = true;
     BandDisplay display;
-    int repaintCount = 0;
 
     // Built once (the rings) or when the shown data changes (the petals), so
     // that paint only fills and strokes.

@@ -137,9 +137,9 @@ juce::String Header::getTooltipFor (Region region)
     return {};
 }
 
-juce::String Header::getThdText() const
+juce::String Header::thdText (float percent)
 {
-    const auto number = thd >= 10.0f ? juce::String (juce::roundToInt (thd)) : juce::String (thd, 1);
+    const auto number = percent >= 10.0f ? juce::String (juce::roundToInt (percent)) : juce::String (percent, 1);
     return number + "% THD";
 }
 
@@ -175,7 +175,7 @@ void Header::refresh()
         shownName = name;
         shownCategory = category;
         shownSlot = slot;
-        repaintAll();
+        repaint();
     }
 }
 
@@ -185,12 +185,6 @@ void Header::setUiScale (float scale)
         return;
 
     uiScale = scale;
-    repaintAll();
-}
-
-void Header::repaintAll()
-{
-    ++repaintCount;
     repaint();
 }
 
@@ -205,7 +199,7 @@ void Header::mouseMove (const juce::MouseEvent& event)
     setMouseCursor (region == none || region == thdMeter ? juce::MouseCursor::NormalCursor
                                                          : juce::MouseCursor::PointingHandCursor);
     setTooltip (getTooltipFor (region));
-    repaintAll();
+    repaint();
 }
 
 void Header::mouseExit (const juce::MouseEvent&)
@@ -214,7 +208,7 @@ void Header::mouseExit (const juce::MouseEvent&)
         return;
 
     hover = none;
-    repaintAll();
+    repaint();
 }
 
 void Header::mouseDown (const juce::MouseEvent& event)

@@ -76,8 +76,10 @@ public:
     Region regionAt (juce::Point<float> position) const;
     static juce::String getTooltipFor (Region region);
 
-    // "0.0% THD" below 10 %, "12% THD" from 10 %.
-    juce::String getThdText() const;
+    // The readout of the smoothed distortion: one decimal below 10 %
+    // ("9.9% THD"), whole percent from 10 % ("12% THD").
+    juce::String getThdText() const { return thdText (thd); }
+    static juce::String thdText (float percent);
 
     // The three menus as they stand now, and their result handlers (which do
     // nothing once the header is gone).
@@ -96,8 +98,6 @@ public:
     Region getHoverRegion() const { return hover; }
     bool hasLogo() const { return logo != nullptr; }
 
-    // Number of repaints the header has asked for (tests count them).
-    int getRepaintCount() const { return repaintCount; }
 
     std::function<void (juce::Rectangle<int>)> onMenu;
     std::function<void()> onSave;
@@ -113,7 +113,6 @@ private:
     void showMenu (juce::PopupMenu menu, juce::Rectangle<float> box, int minimumWidth,
                    void (*handler) (juce::Component::SafePointer<Header>, int));
 
-    void repaintAll();
 
     void paintPresetBox (juce::Graphics& g, juce::Rectangle<float> box) const;
     void paintSlotBox (juce::Graphics& g, juce::Rectangle<float> box) const;
@@ -129,7 +128,6 @@ private:
     float thd = 0.0f;      // smoothed output distortion, percent, 0..999
     float uiScale = 1.0f;
     Region hover = none;
-    int repaintCount = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Header)
 };
