@@ -18,6 +18,16 @@
 #include "tests/ui/controls/DesktopMouse.h"
 #include "ui/MainView.h"
 #include "ui/VelmoraEditor.h"
+#include "ui/controls/ReadoutFormat.h"
+
+#if __has_include("ui/bands/BandTower.h")
+ #include "ui/bands/BandTower.h"
+ #define VELMORA_SESSION_HAS_TOWERS 1
+#endif
+#if __has_include("ui/panels/BottomBar.h")
+ #include "ui/panels/BottomBar.h"
+ #define VELMORA_SESSION_HAS_BOTTOM_BAR 1
+#endif
 
 #include <functional>
 #include <map>
@@ -179,10 +189,135 @@ TEST_F (EditorSessionTest, OneSessionLikeAUser)
     }
 
     //--------------------------------------------------------------------------
-    skipStep ("switch band 2 off on its tower", "BandTower");
-    skipStep ("pick Tape for band 4 with the picker, then for all bands with the modifier", "BandTower");
-    skipStep ("type 2.5k into band 1's frequency field", "BandTower");
-    skipStep ("move mix on the bottom bar", "BottomBar");
+   #if VELMORA_SESSION_HAS_TOWERS
+    velmora::ui::BandTower* towers[MainView::kNumBands] {};
+    for (int i = 0; i < MainView::kNumBands; ++i)
+        towers[i] = dynamic_cast<velmora::ui::BandTower*> (v.towers[i].get());
+    const bool haveTowers = towers[0] != nullptr;
+   #else
+    const bool haveTowers = false;
+   #endif
+
+    if (! haveTowers)
+    {
+        skipStep ("switch band 2 off on its tower", "BandTower");
+        skipStep ("pick Tape for band 4 with the picker, then for all bands with the modifier", "BandTower");
+        skipStep ("type 2.5k into band 1's frequency field", "BandTower");
+    }
+   #if VELMORA_SESSION_HAS_TOWERS
+    else
+    {
+        {
+            SCOPED_TRACE ("switch band 2 off on its tower");
+            auto& tower = *towers[1];
+            ASSERT_TRUE (tower.badge.getToggleState());
+            mouse->click (tower.badge.getLocalBounds().getCentre().toFloat(), {}, &tower.badge);
+            runFrames (1);
+
+            EXPECT_EQ (plain (bandId (1, "on")), 0.0f);
+            EXPECT_FALSE (tower.badge.getToggleState());
+            EXPECT_FALSE (tower.isBandOn());
+            EXPECT_FLOAT_EQ (tower.picker.getAlpha(), 0.4f); // the tower's controls dim
+            EXPECT_EQ (v.getSelectedBand(), 1);              // a press on a tower selects its band
+            EXPECT_EQ (orbit.getBand(), 1);
+            EXPECT_FALSE (orbit.isBandOn());
+            expectGestures ({ { bandId (1, "on"), 1 } });
+        }
+
+        {
+            SCOPED_TRACE ("pick Tape for band 4 with the picker");
+            constexpr int tape = 3;
+            auto& picker = towers[3]->picker;
+            // A press opens the type menu; choosing "Tape" answers with its id
+            // (type + 1), with the modifiers held at that moment.
+            mouse->click (picker.getLocalBounds().getCentre().toFloat(), {}, &picker);
+            EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus()) << "the type menu did not open";
+            velmora::test::runMessageLoop();
+            velmora::ui::TypePicker::handleMenuResult (&picker, tape + 1, {});
+            runFrames (1);
+
+            EXPECT_EQ (plain (bandId (3, "type")), (float) tape);
+            EXPECT_EQ (picker.getType(), tape);
+            EXPECT_EQ (v.getSelectedBand(), 3);
+            EXPECT_EQ (orbit.getBand(), 3);
+            EXPECT_EQ (orbit.getType(), tape); // "Band 4 · Tape"
+            for (int b : { 0, 1, 2, 4 })
+                EXPECT_EQ (plain (bandId (b, "type")), 0.0f) << b;
+            expectGestures ({ { bandId (3, "type"), 1 } });
+
+            SCOPED_TRACE ("and for all bands with the modifier");
+            mouse->click (picker.getLocalBounds().getCentre().toFloat(), {}, &picker);
+            EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus()) << "the type menu did not open";
+            velmora::test::runMessageLoop();
+            velmora::ui::TypePicker::handleMenuResult (&picker, tape + 1, juce::ModifierKeys::shiftModifier);
+            runFrames (1);
+
+            std::map<juce::String, int> everyBand;
+            for (int b = 0; b < MainView::kNumBands; ++b)
+            {
+                EXPECT_EQ (plain (bandId (b, "type")), (float) tape) << b;
+                EXPECT_EQ (towers[b]->picker.getType(), tape) << b;
+                everyBand[bandId (b, "type")] = 1; // one gesture per band, band 4's too
+            }
+            expectGestures (everyBand);
+        }
+
+        {
+            SCOPED_TRACE ("type 2.5k into band 1's frequency field");
+            auto& field = towers[0]->frequencyField;
+            mouse->doubleClick (field.getLocalBounds().getCentre().toFloat(), {}, &field);
+            auto* editorField = field.getEditor();
+            ASSERT_NE (editorField, nullptr);
+            ASSERT_TRUE (editorField->isVisible());
+            EXPECT_EQ (editorField->getText(), field.getValueText());
+
+            typeText (*editorField, "2.5k"); // replaces the selected text
+            pressKey (*editorField, juce::KeyPress (juce::KeyPress::returnKey));
+            velmora::test::runMessageLoop(); // the posted removal of the inline editor
+            runFrames (1);
+
+            EXPECT_NEAR (plain (bandId (0, "freq")), 2500.0f, 0.01f);
+            EXPECT_EQ (field.getEditor(), nullptr);
+            EXPECT_EQ (field.getValueText(), velmora::ui::formatFrequency (2500.0f));
+            EXPECT_EQ (v.getSelectedBand(), 0);
+            EXPECT_EQ (orbit.getBand(), 0);
+            // Each press of the double-click opens and closes an empty
+            // gesture; the typed value is one more.
+            expectGestures ({ { bandId (0, "freq"), 3 } });
+        }
+    }
+   #endif
+
+   #if VELMORA_SESSION_HAS_BOTTOM_BAR
+    auto* bottomBar = dynamic_cast<velmora::ui::BottomBar*> (&v.bottomBar);
+   #else
+    juce::Component* bottomBar = nullptr;
+   #endif
+    if (bottomBar == nullptr)
+        skipStep ("move mix on the bottom bar", "BottomBar");
+   #if VELMORA_SESSION_HAS_BOTTOM_BAR
+    else
+    {
+        SCOPED_TRACE ("move mix on the bottom bar");
+        auto& mix = bottomBar->mixSlider;
+        const float before = plain ("mix");
+        const juce::Point<float> start (mix.getRailX() + mix.getRailLength() * 0.5f, mix.getHeight() * 0.5f);
+        mouse->press (start, {}, &mix);
+        for (int step = 1; step <= 3; ++step)
+        {
+            mouse->drag (start + juce::Point<float> (10.0f * (float) step, 0.0f), &mix);
+            runFrames (1);
+        }
+        mouse->release (start + juce::Point<float> (30.0f, 0.0f), &mix);
+        runFrames (1);
+
+        // 30 pixels to the right: a tenth of the range, 10 %.
+        EXPECT_NEAR (plain ("mix"), before + 10.0f, 0.11f);
+        EXPECT_NEAR (mix.getValue(), plain ("mix"), 1.0e-4f);
+        EXPECT_EQ (velmora::ui::BottomBar::formatPercent (mix.getValue()), juce::String (juce::roundToInt (plain ("mix"))) + "%");
+        expectGestures ({ { "mix", 1 } });
+    }
+   #endif
 
     //--------------------------------------------------------------------------
     {
@@ -205,9 +340,11 @@ TEST_F (EditorSessionTest, OneSessionLikeAUser)
     //--------------------------------------------------------------------------
     // What the session has set up so far; the saved preset must bring it back.
     std::map<juce::String, float> edited;
-    for (const auto& id : { bandId (2, "freq"), bandId (2, "gain"), bandId (1, "on"), bandId (3, "type"),
-                            bandId (0, "type"), bandId (0, "freq"), juce::String ("mix") })
+    for (const auto& id : { bandId (2, "freq"), bandId (2, "gain"), bandId (1, "on"), bandId (0, "freq"),
+                            juce::String ("mix") })
         edited[id] = plain (id);
+    for (int b = 0; b < MainView::kNumBands; ++b)
+        edited[bandId (b, "type")] = plain (bandId (b, "type"));
 
     const juce::String savedName ("Session " + juce::String::toHexString (juce::Random::getSystemRandom().nextInt()));
     {
