@@ -112,6 +112,19 @@ TEST_F (GraphEditing, DraggingAgainstTheTopOpensTheRange)
     release ({ node.x, 0.0f });
     expectAllClosed (gestures);
     EXPECT_EQ (gestures.of ("b3_gain").begins, 1);
+
+    // A fine drag against the bottom does not open the range.
+    settle();
+    const auto top = graph.getTopDb();
+    const auto fine = withButton (juce::ModifierKeys::shiftModifier);
+    press (graph.nodePosition (1), fine);
+    dragTo ({ graph.nodePosition (1).x, 381.0f }, fine);
+    for (int i = 0; i < 10; ++i)
+        graph.tick (0.05f);
+    EXPECT_FLOAT_EQ (graph.getBottomDb(), -6.0f);
+    EXPECT_FLOAT_EQ (graph.getTopDb(), top);
+    release ({ 0.0f, 0.0f });
+    expectAllClosed (gestures);
 }
 
 TEST_F (GraphEditing, AltClickResetsFrequencyGainAndQ)
@@ -178,11 +191,23 @@ TEST_F (GraphEditing, WidthHandleDragSetsASymmetricQ)
     EXPECT_TRUE (selections.empty()) << "a handle press does not select";
     EXPECT_EQ (graph.getSelectedBand(), 2);
 
+    // A handle lying over another band's node takes the press.
+    setPlain (3, "freq", EqGraph::frequencyAtX (graph.handlePosition (2, true).x));
+    settle();
+    press (graph.nodePosition (3));
+    release (graph.nodePosition (3));
+    EXPECT_EQ (gestures.of ("b3_q").begins, 6);
+    EXPECT_EQ (gestures.of ("b4_freq").begins, 0);
+    EXPECT_TRUE (selections.empty());
+
     // A disabled band has no handles: the press there finds nothing.
+    setPlain (3, "freq", 2500.0f);
     setPlain (2, "on", 0.0f);
+    settle();
     press (graph.handlePosition (2, true));
-    EXPECT_EQ (gestures.of ("b3_q").begins, 5);
     release (graph.handlePosition (2, true));
+    EXPECT_EQ (gestures.totalBegins(), 6);
+    EXPECT_TRUE (selections.empty());
 }
 
 TEST_F (GraphEditing, WheelMultipliesQ)

@@ -2,6 +2,7 @@
 // automatic dB range and its easing, the enabled total, and the frames on
 // which the graph asks to be repainted.
 
+#include "tests/robustness/RealtimeTrap.h"
 #include "tests/ui/graph/GraphTestSupport.h"
 
 #include <cmath>
@@ -168,6 +169,22 @@ TEST_F (GraphModel, RepaintsOnlyWhenSomethingMoved)
     graph.mouseMove (event (node, {}));
     graph.mouseMove (event (node + juce::Point<float> (1.0f, 0.0f), {}));
     EXPECT_EQ (graph.getRepaintRequestCount(), eased + 3);
+}
+
+TEST_F (GraphModel, FramesAllocateNothing)
+{
+    // Curves rebuilt on a change, then the range easing frame by frame: the
+    // paths are refilled in place. (The parameter writes stay outside the
+    // trap: they are the host's, not the graph's.)
+    for (const auto& [field, value] : { std::pair { "gain", 18.0f }, std::pair { "q", 4.0f } })
+    {
+        SCOPED_TRACE (field);
+        setPlain (2, field, value);
+        velmora::robustness::ScopedRealtimeTrap trap;
+        settle (30);
+        EXPECT_EQ (trap.counts().allocations, 0);
+    }
+    EXPECT_FLOAT_EQ (graph.getTopDb(), 18.0f);
 }
 
 TEST_F (GraphModel, CurvesSurviveAnyRateAndQ)
