@@ -59,6 +59,17 @@ wait_gone() { # pid tenths
     ! alive "$1"
 }
 
+# Repeats a check (which may fail the test itself) until it succeeds or the
+# given number of seconds has passed; every JACK call in a check has a timeout.
+wait_for() { # seconds check...
+    local deadline=$((SECONDS + $1))
+    shift
+    until "$@"; do
+        ((SECONDS < deadline)) || return 1
+        sleep 0.2
+    done
+}
+
 # Ends a process and, when it leads one, its process group: TERM, then KILL
 # after the given number of tenths of a second.
 stop_process() { # pid tenths
@@ -107,10 +118,11 @@ need() { # command debian-package
         fail "$1 not found: install Debian's $2 (scripts/install-deps.sh lists it)"
 }
 need jackd jackd2
-for tool in jack_lsp jack_connect jack_disconnect jack_metro jack_rec; do need "$tool" jackd2; done
+for tool in jack_lsp jack_samplerate jack_connect jack_disconnect jack_metro jack_rec; do need "$tool" jackd2; done
 need xvfb-run xvfb
 need python3 python3
 need setsid util-linux
+need ps procps
 need timeout coreutils
 [ -x "$exe" ] || fail "standalone program not found: $exe"
 
@@ -118,13 +130,11 @@ need timeout coreutils
 setsid jackd -n "$server" --no-realtime --sync --timeout 5000 \
     -d dummy -r "$rate" -p "$period" -C 2 -P 2 >"$work/jackd.log" 2>&1 &
 jackd_pid=$!
-server_up=0
-for _ in $(seq 1 50); do
-    alive "$jackd_pid" || fail "jackd could not start a JACK server (dummy backend, $rate Hz); see jackd.log"
-    if timeout 5 jack_lsp >/dev/null 2>&1; then server_up=1; break; fi
-    sleep 0.2
-done
-[ $server_up = 1 ] || fail "the JACK server \"$server\" did not answer within 10 s"
+server_answers() {
+    alive "$jackd_pid" || fail "jackd could not start a JACK server (dummy backend, $rate Hz)"
+    timeout 5 jack_lsp >/dev/null 2>&1
+}
+wait_for 15 server_answers || fail "the JACK server \"$server\" did not answer within 15 s"
 
 server_rate=$(timeout 5 jack_samplerate 2>/dev/null)
 [ "$server_rate" = "$rate" ] || fail "the JACK server runs at ${server_rate:-?} Hz, not $rate Hz"
@@ -132,13 +142,12 @@ server_rate=$(timeout 5 jack_samplerate 2>/dev/null)
 # ------------------------------------------------------------------ signal
 setsid jack_metro -n "$metro_name" -b "$metro_bpm" -f 997 -A 0.5 -D 50 >"$work/metro.log" 2>&1 &
 metro_pid=$!
-ports_of() { timeout 5 jack_lsp 2>/dev/null | grep "^$1:" ; }
-for _ in $(seq 1 50); do
-    ports_of "$metro_name" | grep -qx "$metro_port" && break
-    alive "$metro_pid" || fail "jack_metro exited; see metro.log"
-    sleep 0.2
-done
-ports_of "$metro_name" | grep -qx "$metro_port" || fail "jack_metro registered no port $metro_port"
+ports_of() { timeout 5 jack_lsp 2>/dev/null | grep "^$1:"; }
+metro_ready() {
+    alive "$metro_pid" || fail "jack_metro exited"
+    ports_of "$metro_name" | grep -qx "$metro_port"
+}
+wait_for 15 metro_ready || fail "jack_metro registered no port $metro_port within 15 s"
 
 # ------------------------------------------------------------------ one run
 # Writes the settings file of a scratch home: JACK's "system" device at 48 kHz,
@@ -169,19 +178,19 @@ run_case() { # name filterState
     local name=$1 home="$work/$1-home"
     write_settings "$home" "$2"
 
+    # The program's own pid goes to app.pid, so that it can be asked to quit.
+    # shellcheck disable=SC2016
     HOME="$home" XDG_CONFIG_HOME="$home/.config" TMPDIR="$work" \
         setsid xvfb-run -a -s "-screen 0 1280x1024x24" \
         sh -c 'echo $$ >"$0"; exec "$1"' "$work/app.pid" "$exe" >"$work/$name-standalone.log" 2>&1 &
     app_group=$!
 
-    local ready=0
-    for _ in $(seq 1 240); do
-        alive "$app_group" || fail "$name: the standalone program exited before its JACK ports appeared"
-        # The device is open once its outputs reach the server's playback ports.
-        if connections_of "$client:out_2" | grep -qx "system:playback_2"; then ready=1; break; fi
-        sleep 0.25
-    done
-    [ $ready = 1 ] || fail "$name: the standalone program opened no JACK device within 60 s"
+    # The device is open once its outputs reach the server's playback ports.
+    device_open() {
+        alive "$app_group" || fail "$name: the standalone program exited before it opened its JACK device"
+        connections_of "$client:out_2" | grep -qx "system:playback_2"
+    }
+    wait_for 60 device_open || fail "$name: the standalone program opened no JACK device within 60 s"
 
     local ports
     ports=$(ports_of "$client" | sort | tr '\n' ' ')
