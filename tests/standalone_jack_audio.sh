@@ -7,7 +7,8 @@
 # same cycles. At default settings each output must equal the input sample for
 # sample; with a saved state whose output gain is -6 dB it must be the input
 # times 10^(-6/20). The program runs under xvfb-run with a scratch home whose
-# settings file selects JACK and does not mute the input.
+# settings file selects JACK and does not mute the input, and must quit
+# cleanly when asked to.
 #
 # Every process started here is ended on exit, whatever happens; a missing or
 # failing JACK server fails the test with a message instead of hanging.
@@ -31,6 +32,7 @@ work=$(mktemp -d)
 jackd_pid=""
 metro_pid=""
 app_group=""   # xvfb-run, in a session of its own with Xvfb and the program
+app_status=""  # how the program ended (xvfb-run passes its exit status on)
 
 fail() {
     echo "FAIL: $*"
@@ -92,7 +94,12 @@ stop_standalone() {
     local app
     app=$(cat "$work/app.pid" 2>/dev/null)
     [ -n "$app" ] && kill -INT "$app" 2>/dev/null
-    wait_gone "$app_group" 150 || echo "note: the standalone program did not quit on SIGINT"
+    if wait_gone "$app_group" 150; then
+        wait "$app_group" 2>/dev/null
+        app_status=$?
+    else
+        app_status="still running 15 s after SIGINT"
+    fi
     stop_process "$app_group" 50
     kill -KILL -- "-$app_group" 2>/dev/null
     rm -f "$work/app.pid"
@@ -226,6 +233,7 @@ run_case() { # name filterState
     alive "$app_group" || fail "$name: the standalone program exited while recording"
 
     stop_standalone
+    [ "$app_status" = 0 ] || fail "$name: the standalone program did not quit cleanly (exit status: $app_status)"
 }
 
 # ------------------------------------------------------------------ checks
