@@ -185,10 +185,11 @@ run_case() { # name filterState
     local name=$1 home="$work/$1-home"
     write_settings "$home" "$2"
 
-    # The program's own pid goes to app.pid, so that it can be asked to quit.
+    # The program's own pid goes to app.pid, so that it can be asked to quit;
+    # a random first display number keeps clear of other xvfb-run searches.
     # shellcheck disable=SC2016
     HOME="$home" XDG_CONFIG_HOME="$home/.config" TMPDIR="$work" \
-        setsid xvfb-run -a -s "-screen 0 1280x1024x24" \
+        setsid xvfb-run -a -n $((100 + RANDOM % 400)) -s "-screen 0 1280x1024x24" \
         sh -c 'echo $$ >"$0"; exec "$1"' "$work/app.pid" "$exe" >"$work/$name-standalone.log" 2>&1 &
     app_group=$!
 
