@@ -238,9 +238,11 @@ run_case() { # name filterState
 }
 
 # ------------------------------------------------------------------ checks
-# The recording (metronome, left, right as 32-bit PCM) against the input:
-# exactly equal at 0 dB; within 1e-6 of the expected gain and 2 LSB otherwise,
-# after skip_frames (the region where a gain smoother could still move).
+# The recording (metronome, left, right) against the input: exactly equal at
+# 0 dB; within 1e-6 of the expected gain and 2 LSB otherwise, from skip_frames
+# on (0.2 s: the 10 ms gain smoother snaps onto its target well before). As
+# 32-bit PCM the recording keeps every float sample from 2^-8 up exactly
+# (x 2^31) and smaller ones to 2^-31.
 compare() { # wav gain-dB skip-frames
     python3 - "$@" <<'EOF'
 import struct, sys, wave
