@@ -131,7 +131,7 @@ void MainView::AirTowerStandIn::tick (float level, float dt)
 }
 
 //==============================================================================
-MainView::MainView (VelmoraProcessor& p) : processor (p)
+MainView::MainView (VelmoraProcessor& p) : processor (p), bottomBar (p)
 {
     auto& store = processor.apvts;
     driveModeParam = store.getParameter (params::id::driveMode);

@@ -11,6 +11,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "ui/BandDisplay.h"
+#include "ui/panels/BottomBar.h"
 
 #include <functional>
 #include <memory>
@@ -173,7 +174,7 @@ public:
     OrbitStandIn orbit;
     std::unique_ptr<TowerStandIn> towers[kNumBands];
     AirTowerStandIn airTower;
-    StandIn bottomBar { "BOTTOM BAR" };
+    BottomBar bottomBar;
 
 private:
     juce::RangedAudioParameter* driveModeParam = nullptr;
