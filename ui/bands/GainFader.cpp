@@ -58,6 +58,12 @@ float GainFader::barLevel (float ratio)
     return juce::jlimit (0.0f, 1.0f, (20.0f * std::log10 (ratio) + 60.0f) / 56.0f);
 }
 
+GainFader::Bubble GainFader::bubbleFor (float handleY, float height)
+{
+    const float top = juce::jlimit (0.0f, juce::jmax (0.0f, height - 44.0f), handleY - 22.0f);
+    return { top, juce::jlimit (top + 8.0f, top + 36.0f, handleY) };
+}
+
 int GainFader::barDirection (float dB)
 {
     const int hundredths = std::isfinite (dB) ? juce::roundToInt (dB * 100.0f) : 0;
@@ -301,8 +307,7 @@ void GainFader::paint (juce::Graphics& g)
     // Drag bubble.
     if (dragging)
     {
-        const float top = juce::jlimit (0.0f, juce::jmax (0.0f, h - 44.0f), handleY - 22.0f);
-        const float tipY = juce::jlimit (top + 8.0f, top + 36.0f, handleY);
+        const auto [top, tipY] = bubbleFor (handleY, h);
         juce::Path pointer;
         pointer.addTriangle (64.0f, tipY, 72.0f, tipY - 7.0f, 72.0f, tipY + 7.0f);
         g.setColour (bubbleColour);

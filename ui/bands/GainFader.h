@@ -42,6 +42,14 @@ public:
     // Length share of an H bar for a ratio: -60 dB empty, -4 dB and above full.
     static float barLevel (float ratio);
 
+    // The drag bubble's top and its pointer tip for a handle centre, in a
+    // fader of the given height: the bubble stays inside the fader.
+    struct Bubble
+    {
+        float top, tipY;
+    };
+    static Bubble bubbleFor (float handleY, float height);
+
     // Which bar a gain shows: +1 a boost above +0.01 dB, -1 a cut below
     // -0.01 dB, 0 none. Decided on the gain's whole hundredths of a dB (its
     // step), so that a stored 0.0099993 or -0.0100002 counts as the 0.01 it

@@ -81,6 +81,13 @@ float RailSlider::getRailX() const
     return measureCaption (caption.toUpperCase()) + 18.0f;
 }
 
+juce::Rectangle<float> RailSlider::getValueArea() const
+{
+    const float x1 = getRailX() + railLength + 6.0f;
+    const auto w = (float) getWidth();
+    return { x1, 0.0f, juce::jmax (0.0f, juce::jmax (0.0f, w - x1) - 10.0f), (float) getHeight() };
+}
+
 void RailSlider::paint (juce::Graphics& g)
 {
     const auto w = (float) getWidth();
@@ -116,10 +123,8 @@ void RailSlider::paint (juce::Graphics& g)
     g.setColour (juce::Colours::white);
     g.fillRoundedRectangle (x0 + filled - 2.0f, h * 0.5f - 9.0f, 4.0f, 18.0f, 2.0f);
 
-    const float x1 = x0 + railLength + 6.0f;
     g.setFont (theme::monoFont (13.0f, true));
-    g.drawText (format != nullptr ? format (binding.getValue()) : juce::String(),
-                juce::Rectangle<float> (x1, 0.0f, juce::jmax (0.0f, juce::jmax (0.0f, w - x1) - 10.0f), h),
+    g.drawText (format != nullptr ? format (binding.getValue()) : juce::String(), getValueArea(),
                 juce::Justification::centredRight, false);
 }
 

@@ -39,6 +39,9 @@ public:
 
     // Where the rail starts: after the caption text and a 10-pixel space.
     float getRailX() const;
+    // The box the value text is right-aligned in: from 6 pixels after the
+    // rail to 10 pixels before the right edge.
+    juce::Rectangle<float> getValueArea() const;
     // The caption's width as measured for the layout.
     static float measureCaption (const juce::String& upperCaseText);
 

@@ -219,6 +219,14 @@ TEST (GainFaderGeometry, ScaleAndBarLevels)
     for (const auto& c : { Y { 18.0f, 6.0f }, Y { 0.0f, 103.2f }, Y { -12.0f, 168.0f }, Y { 6.0f, 70.8f } })
         EXPECT_NEAR (GainFader::yForDb (c.dB), c.y, 1.0e-4f) << c.dB;
 
+    struct Bubble { float dB, top, tip; };
+    for (const auto& c : { Bubble { 18.0f, 0.0f, 8.0f }, Bubble { 0.0f, 81.2f, 103.2f }, Bubble { -12.0f, 130.0f, 166.0f } })
+    {
+        const auto bubble = GainFader::bubbleFor (GainFader::yForDb (c.dB), 174.0f);
+        EXPECT_NEAR (bubble.top, c.top, 1.0e-4f) << c.dB;
+        EXPECT_NEAR (bubble.tipY, c.tip, 1.0e-4f) << c.dB;
+    }
+
     struct Bar { float ratio, level; };
     for (const auto& c : { Bar { 0.0f, 0.0f }, Bar { 0.000001f, 0.0f }, Bar { -1.0f, 0.0f }, Bar { 0.001f, 0.0f },
                            Bar { 0.01f, 20.0f / 56.0f }, Bar { 0.631f, 1.0f }, Bar { 4.0f, 1.0f },

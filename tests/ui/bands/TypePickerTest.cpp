@@ -5,6 +5,7 @@
 
 #include "tests/ui/GestureRecorder.h"
 #include "tests/ui/bands/BandsTestSupport.h"
+#include "tests/ui/controls/DesktopMouse.h"
 #include "ui/Theme.h"
 #include "ui/bands/TypePicker.h"
 
@@ -129,6 +130,16 @@ TEST_F (TypePickerTest, ChoosingTheCurrentTypeStillWritesIt)
     // A gesture with the value sent again (the host sees the write).
     EXPECT_EQ (recorder.log ("b3_type"), "bve");
     EXPECT_TRUE (recorder.allGesturesClosed());
+}
+
+TEST_F (TypePickerTest, PressOpensTheMenuAndChangesNothingYet)
+{
+    velmora::test::DesktopMouse mouse (*picker, { 100, 100, 200, 60 });
+    GestureRecorder recorder (processor);
+    mouse.click ({ 80.0f, 18.0f }, juce::ModifierKeys::altModifier); // Alt does not reset here
+    EXPECT_TRUE (juce::PopupMenu::dismissAllActiveMenus());
+    EXPECT_EQ (recorder.totalBegins(), 0);
+    EXPECT_EQ (recorder.totalValues(), 0);
 }
 
 TEST_F (TypePickerTest, MenuHasAHeaderAndTheElevenTypes)
@@ -265,12 +276,25 @@ TEST_F (TypePickerTest, SnapshotsOfPlainHotCutAndMenuRows)
             picker->setGainDb (velmora::test::setPlain (gain, shots[i].dB));
             g.drawImageAt (velmora::test::renderAtScale (*picker, scale, velmora::ui::theme::towerTop), i * pickW, 0);
         }
-        for (int type = 0; type < 11; ++type)
+        // The eleven rows, then Digital once more as the highlighted row.
+        for (int cell = 0; cell < 12; ++cell)
         {
+            const int type = cell < 11 ? cell : kDigital;
             velmora::ui::TypeItem row (type, velmora::ui::theme::bandColour (2), type == kTape);
             row.setSize (270, 40);
+            row.setHighlighted (cell == 11);
             const auto image = velmora::test::renderAtScale (row, scale, velmora::ui::theme::panel);
-            g.drawImageAt (image, (type % 2) * rowW, pickH + (type / 2) * rowH);
+            g.drawImageAt (image, (cell % 2) * rowW, pickH + (cell / 2) * rowH);
+
+            if (scale == 1.0f && type == kDigital)
+            {
+                // The highlight tints the row's empty right end with the band colour.
+                const auto corner = image.getPixelAt (262, 4);
+                if (cell == 11)
+                    EXPECT_NE (corner, velmora::ui::theme::panel);
+                else
+                    EXPECT_EQ (corner, velmora::ui::theme::panel);
+            }
         }
         velmora::test::writePng (sheet, "type-picker-" + juce::String (scale) + ".png");
     }
