@@ -87,16 +87,8 @@ void MainView::TowerStandIn::mouseDown (const juce::MouseEvent&)
         onSelect (bandIndex);
 }
 
-MainView::AirTowerStandIn::AirTowerStandIn() : StandIn ("AIR") {}
-
-void MainView::AirTowerStandIn::tick (float level, float dt)
-{
-    airLevel = level;
-    lastDt = dt;
-}
-
 //==============================================================================
-MainView::MainView (VelmoraProcessor& p) : processor (p)
+MainView::MainView (VelmoraProcessor& p) : processor (p), airTower (p.apvts)
 {
     auto& store = processor.apvts;
     driveModeParam = store.getParameter (params::id::driveMode);

@@ -12,6 +12,7 @@
 
 #include "ui/BandDisplay.h"
 #include "ui/panels/Header.h"
+#include "ui/panels/AirTower.h"
 #include "ui/panels/HarmonicOrbit.h"
 
 #include <functional>
@@ -80,15 +81,6 @@ public:
         float displayDrive = 0.0f, lastDt = 0.0f;
     };
 
-    class AirTowerStandIn : public StandIn
-    {
-    public:
-        AirTowerStandIn();
-        void tick (float airLevel, float dt);
-
-        float airLevel = 0.0f, lastDt = 0.0f;
-    };
-
     //------------------------------------------------------------------
     explicit MainView (VelmoraProcessor& processor);
     ~MainView() override;
@@ -143,7 +135,7 @@ public:
     GraphStandIn eqGraph;
     HarmonicOrbit orbit;
     std::unique_ptr<TowerStandIn> towers[kNumBands];
-    AirTowerStandIn airTower;
+    AirTower airTower;
     StandIn bottomBar { "BOTTOM BAR" };
 
 private:

@@ -160,10 +160,12 @@ TEST_F (MainViewTest, FrameClockIsClamped)
         EXPECT_NEAR (v.advanceClock (now), c.dt, 1.0e-6f);
     }
 
-    // The dt reaches every animated child through the tick.
+    // The dt reaches every animated child through the tick (the shimmer
+    // moves 3 radians per second while air is audible).
+    processor.meters.airLevel.store (0.25f);
     v.tick (0.05f);
     EXPECT_FLOAT_EQ (v.eqGraph.lastDt, 0.05f);
-    EXPECT_FLOAT_EQ (v.airTower.lastDt, 0.05f);
+    EXPECT_FLOAT_EQ (v.airTower.getShimmerPhase(), 0.15f);
     for (auto& tower : v.towers)
         EXPECT_FLOAT_EQ (tower->lastDt, 0.05f);
 }
@@ -310,7 +312,7 @@ TEST_F (MainViewTest, TickFeedsTowersAirAndOrbit)
     EXPECT_FLOAT_EQ (v.towers[0]->displayDrive, drive);
     EXPECT_FLOAT_EQ (v.towers[1]->displayDrive, drive);
     EXPECT_FLOAT_EQ (v.towers[2]->displayDrive, velmora::ui::harmonicDisplayGain (2, 12.0f));
-    EXPECT_FLOAT_EQ (v.airTower.airLevel, 0.25f);
+    EXPECT_NEAR (v.airTower.getAirDb(), -12.04f, 0.01f);
 
     // The graph's heat and activity land in the band records.
     EXPECT_FLOAT_EQ (v.getBandDisplay (3).heat, 0.7f);
