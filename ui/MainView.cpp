@@ -39,23 +39,7 @@ namespace
 }
 
 //==============================================================================
-// The views that fill these rectangles are not part of this editor yet: each
-// stand-in only holds its place (and its name) and draws nothing.
-MainView::StandIn::StandIn (const juce::String& captionText)
-{
-    setName (captionText);
-}
-
-MainView::AirTowerStandIn::AirTowerStandIn() : StandIn ("AIR") {}
-
-void MainView::AirTowerStandIn::tick (float level, float dt)
-{
-    airLevel = level;
-    lastDt = dt;
-}
-
-//==============================================================================
-MainView::MainView (VelmoraProcessor& p) : processor (p), eqGraph (p), bottomBar (p)
+MainView::MainView (VelmoraProcessor& p) : processor (p), eqGraph (p), airTower (p.apvts), bottomBar (p)
 {
     auto& store = processor.apvts;
     driveModeParam = store.getParameter (params::id::driveMode);

@@ -14,6 +14,7 @@
 #include "ui/bands/BandTower.h"
 #include "ui/graph/EqGraph.h"
 #include "ui/panels/Header.h"
+#include "ui/panels/AirTower.h"
 #include "ui/panels/HarmonicOrbit.h"
 #include "ui/panels/BottomBar.h"
 
@@ -37,25 +38,6 @@ public:
     // The orbit's expanded size, given at start when it is not collapsed.
     static constexpr int kOrbitExpandedWidth = HarmonicOrbit::kExpandedWidth;
     static constexpr int kOrbitExpandedHeight = HarmonicOrbit::kExpandedHeight;
-
-    //------------------------------------------------------------------
-    // Stand-ins for the child views that are built elsewhere. Each offers the
-    // calls the main view makes on the real view, so that wiring, selection
-    // and the frame tick are already the final ones.
-    class StandIn : public juce::Component
-    {
-    public:
-        explicit StandIn (const juce::String& caption);
-    };
-
-    class AirTowerStandIn : public StandIn
-    {
-    public:
-        AirTowerStandIn();
-        void tick (float airLevel, float dt);
-
-        float airLevel = 0.0f, lastDt = 0.0f;
-    };
 
     //------------------------------------------------------------------
     explicit MainView (VelmoraProcessor& processor);
@@ -111,7 +93,7 @@ public:
     EqGraph eqGraph;
     HarmonicOrbit orbit;
     std::unique_ptr<BandTower> towers[kNumBands];
-    AirTowerStandIn airTower;
+    AirTower airTower;
     BottomBar bottomBar;
 
 private:

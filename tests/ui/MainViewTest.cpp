@@ -162,11 +162,13 @@ TEST_F (MainViewTest, FrameClockIsClamped)
     }
 
     // The dt reaches every animated child through the tick (a sounding
-    // band's tower advances its scope by 2.4 rad/s).
+    // band's tower advances its scope by 2.4 rad/s, the air shimmer by 3
+    // radians per second while air is audible).
     for (auto& activity : v.eqGraph.bandActivity)
         activity = { 0.5f, 0.5f };
+    processor.meters.airLevel.store (0.25f);
     v.tick (0.05f);
-    EXPECT_FLOAT_EQ (v.airTower.lastDt, 0.05f);
+    EXPECT_FLOAT_EQ (v.airTower.getShimmerPhase(), 0.15f);
     for (auto& tower : v.towers)
         EXPECT_NEAR (tower->getPhase(), 2.4f * 0.05f, 1.0e-6f);
 }
@@ -314,7 +316,7 @@ TEST_F (MainViewTest, TickFeedsTowersAirAndOrbit)
     EXPECT_FLOAT_EQ (v.towers[0]->scope.drive, drive);
     EXPECT_FLOAT_EQ (v.towers[1]->scope.drive, drive);
     EXPECT_FLOAT_EQ (v.towers[2]->scope.drive, velmora::ui::harmonicDisplayGain (2, 12.0f));
-    EXPECT_FLOAT_EQ (v.airTower.airLevel, 0.25f);
+    EXPECT_NEAR (v.airTower.getAirDb(), -12.04f, 0.01f);
 
     // The graph's heat and activity, as its own tick left them, land in the
     // band records.

@@ -180,10 +180,14 @@ void HarmonicOrbit::mouseDown (const juce::MouseEvent& event)
 
 juce::String HarmonicOrbit::getTooltip()
 {
-    const auto mouse = getMouseXYRelative();
-    if (! collapsed && mouse.x >= 120 && mouse.y >= 106)
+    return getTooltipAt (getMouseXYRelative());
+}
+
+juce::String HarmonicOrbit::getTooltipAt (juce::Point<int> position)
+{
+    if (! collapsed && position.x >= 120 && position.y >= 106)
         return "Distortion of this band's boost";
-    return juce::SettableTooltipClient::getTooltip();
+    return SettableTooltipClient::getTooltip();
 }
 
 //==============================================================================

@@ -46,6 +46,12 @@ public:
     void paint (juce::Graphics& g) override;
     juce::String getTooltip() override;
 
+    // The tooltip for a mouse position in the orbit's coordinates: the set
+    // text, or the distortion readout's own text in the expanded form's
+    // bottom-right corner. That corner lets the mouse through to the graph,
+    // so the tooltip window never asks for it there.
+    juce::String getTooltipAt (juce::Point<int> position);
+
     // A harmonic's level on a scale from -60 dB (0) to -4 dB (1) relative to
     // the fundamental; 0 for a ratio of 0.000001 or less.
     static float petalLevel (float ratio);
