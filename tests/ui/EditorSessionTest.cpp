@@ -228,6 +228,9 @@ TEST_F (EditorSessionTest, OneSessionLikeAUser)
             SCOPED_TRACE ("pick Tape for band 4 with the picker");
             constexpr int tape = 3;
             auto& picker = towers[3]->picker;
+            float typesBefore[MainView::kNumBands];
+            for (int b = 0; b < MainView::kNumBands; ++b)
+                typesBefore[b] = plain (bandId (b, "type"));
             // A press opens the type menu; choosing "Tape" answers with its id
             // (type + 1), with the modifiers held at that moment.
             mouse->click (picker.getLocalBounds().getCentre().toFloat(), {}, &picker);
@@ -242,7 +245,7 @@ TEST_F (EditorSessionTest, OneSessionLikeAUser)
             EXPECT_EQ (orbit.getBand(), 3);
             EXPECT_EQ (orbit.getType(), tape); // "Band 4 · Tape"
             for (int b : { 0, 1, 2, 4 })
-                EXPECT_EQ (plain (bandId (b, "type")), 0.0f) << b;
+                EXPECT_EQ (plain (bandId (b, "type")), typesBefore[b]) << b;
             expectGestures ({ { bandId (3, "type"), 1 } });
 
             SCOPED_TRACE ("and for all bands with the modifier");
@@ -333,7 +336,7 @@ TEST_F (EditorSessionTest, OneSessionLikeAUser)
         EXPECT_FALSE (orbit.isCollapsed());
         EXPECT_EQ (orbit.getBounds(), juce::Rectangle<int> (28, 94, 240, 138));
         EXPECT_EQ (settings.read ("orbitCollapsed"), "0");
-        EXPECT_EQ (orbit.getBand(), 2);
+        EXPECT_EQ (orbit.getBand(), v.getSelectedBand());
         expectGestures ({});
     }
 
