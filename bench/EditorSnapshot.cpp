@@ -3,7 +3,12 @@
 // processBlock at 48 kHz and the editor's frames ticking over it for a few
 // seconds, then one paint with JUCE's software renderer at the chosen scale.
 //
-//   velmora_snapshot [--scale 1] [--preset "Analog Console"] [--seconds 3] out.png
+//   velmora_snapshot [--scale 1] [--preset "Crunchy Mids"] [--band 3] [--seconds 3] out.png
+//
+// (the defaults shown).
+//
+// --band selects a band as a click on its tower would (the orbit shows the
+// selected band).
 //
 // It needs an X display for JUCE's desktop (xvfb-run on a machine without one).
 
@@ -19,15 +24,16 @@ namespace
 struct Options
 {
     float scale = 1.0f;
-    juce::String preset = "Analog Console";
+    juce::String preset = "Crunchy Mids";
     double seconds = 3.0;
+    int band = 3;
     juce::File output;
 };
 
 int usage (const char* message)
 {
     std::cerr << message << "\n"
-              << "usage: velmora_snapshot [--scale 0.5..2] [--preset NAME] [--seconds S] OUTPUT.png\n";
+              << "usage: velmora_snapshot [--scale 0.5..2] [--preset NAME] [--band 1..5] [--seconds S] OUTPUT.png\n";
     return 2;
 }
 
@@ -41,6 +47,8 @@ bool parse (const juce::StringArray& args, Options& options, juce::String& error
             options.scale = args[++i].getFloatValue();
         else if (arg == "--preset" && hasValue)
             options.preset = args[++i];
+        else if (arg == "--band" && hasValue)
+            options.band = args[++i].getIntValue();
         else if (arg == "--seconds" && hasValue)
             options.seconds = args[++i].getDoubleValue();
         else if (! arg.startsWith ("--") && options.output == juce::File())
@@ -55,6 +63,8 @@ bool parse (const juce::StringArray& args, Options& options, juce::String& error
         error = "no output file given";
     else if (! (options.scale >= 0.5f && options.scale <= 2.0f))
         error = "the scale must lie between 0.5 and 2";
+    else if (options.band < 1 || options.band > 5)
+        error = "the band must be 1 to 5";
     else if (! (options.seconds >= 0.0 && options.seconds <= 600.0))
         error = "the seconds must lie between 0 and 600";
     return error.isEmpty();
@@ -94,6 +104,7 @@ int main (int argc, char** argv)
     presets.loadPreset (index);
 
     harness.openEditor (options.scale);
+    harness.getEditor().getMainView().selectBand (options.band - 1);
     const int frames = juce::roundToInt (options.seconds / velmora::bench::EditorHarness::kFrameSeconds);
     for (int i = 0; i < frames; ++i)
         harness.frameWithAudio (false);
@@ -111,6 +122,7 @@ int main (int argc, char** argv)
     }
     out.flush();
     std::cout << options.output.getFullPathName() << ": " << image.getWidth() << " x " << image.getHeight()
-              << ", preset \"" << presets.getCurrentName() << "\", scale " << options.scale << "\n";
+              << ", preset \"" << presets.getCurrentName() << "\", band " << options.band << ", scale "
+              << options.scale << "\n";
     return 0;
 }
