@@ -95,6 +95,13 @@ protected:
 
     juce::String presetName() const { return processor.presetManager->getCurrentName(); }
 
+    // The preset name as the preset manager holds it and as the header shows it.
+    void expectPresetName (const juce::String& name)
+    {
+        EXPECT_EQ (presetName(), name);
+        EXPECT_EQ (view().header.getShownName(), name);
+    }
+
     // Every gesture of the step begun and ended once; the parameters that
     // took a gesture are exactly the expected ones, each with the expected
     // number of gestures. Values sent outside a gesture are allowed only when
@@ -184,7 +191,7 @@ TEST_F (EditorSessionTest, OneSessionLikeAUser)
         EXPECT_EQ (v.getSelectedBand(), 2);
         EXPECT_EQ (graph.getSelectedBand(), 2);
         EXPECT_EQ (orbit.getBand(), 2); // "Band 3 · ..." in the orbit
-        EXPECT_EQ (header.getShownName(), "Init");
+        expectPresetName ("Init");
         expectGestures ({ { bandId (2, "freq"), 1 }, { bandId (2, "gain"), 1 } });
     }
 
@@ -221,6 +228,7 @@ TEST_F (EditorSessionTest, OneSessionLikeAUser)
             EXPECT_EQ (v.getSelectedBand(), 1);              // a press on a tower selects its band
             EXPECT_EQ (orbit.getBand(), 1);
             EXPECT_FALSE (orbit.isBandOn());
+            expectPresetName ("Init");
             expectGestures ({ { bandId (1, "on"), 1 } });
         }
 
@@ -244,6 +252,7 @@ TEST_F (EditorSessionTest, OneSessionLikeAUser)
             EXPECT_EQ (v.getSelectedBand(), 3);
             EXPECT_EQ (orbit.getBand(), 3);
             EXPECT_EQ (orbit.getType(), tape); // "Band 4 · Tape"
+            expectPresetName ("Init");
             for (int b : { 0, 1, 2, 4 })
                 EXPECT_EQ (plain (bandId (b, "type")), typesBefore[b]) << b;
             expectGestures ({ { bandId (3, "type"), 1 } });
@@ -262,6 +271,7 @@ TEST_F (EditorSessionTest, OneSessionLikeAUser)
                 EXPECT_EQ (towers[b]->picker.getType(), tape) << b;
                 everyBand[bandId (b, "type")] = 1; // one gesture per band, band 4's too
             }
+            expectPresetName ("Init");
             expectGestures (everyBand);
         }
 
@@ -284,6 +294,7 @@ TEST_F (EditorSessionTest, OneSessionLikeAUser)
             EXPECT_EQ (field.getValueText(), velmora::ui::formatFrequency (2500.0f));
             EXPECT_EQ (v.getSelectedBand(), 0);
             EXPECT_EQ (orbit.getBand(), 0);
+            expectPresetName ("Init");
             // Each press of the double-click opens and closes an empty
             // gesture; the typed value is one more.
             expectGestures ({ { bandId (0, "freq"), 3 } });
@@ -318,6 +329,7 @@ TEST_F (EditorSessionTest, OneSessionLikeAUser)
         EXPECT_NEAR (plain ("mix"), before + 10.0f, 0.11f);
         EXPECT_NEAR (mix.getValue(), plain ("mix"), 1.0e-4f);
         EXPECT_EQ (velmora::ui::BottomBar::formatPercent (mix.getValue()), juce::String (juce::roundToInt (plain ("mix"))) + "%");
+        expectPresetName ("Init");
         expectGestures ({ { "mix", 1 } });
     }
    #endif
@@ -337,6 +349,7 @@ TEST_F (EditorSessionTest, OneSessionLikeAUser)
         EXPECT_EQ (orbit.getBounds(), juce::Rectangle<int> (28, 94, 240, 138));
         EXPECT_EQ (settings.read ("orbitCollapsed"), "0");
         EXPECT_EQ (orbit.getBand(), v.getSelectedBand());
+        expectPresetName ("Init");
         expectGestures ({});
     }
 
@@ -371,8 +384,7 @@ TEST_F (EditorSessionTest, OneSessionLikeAUser)
         velmora::test::runMessageLoop();
 
         EXPECT_EQ (v.saveDialog.getComponent(), nullptr);
-        EXPECT_EQ (presetName(), savedName);
-        EXPECT_EQ (header.getShownName(), savedName);
+        expectPresetName (savedName);
         EXPECT_EQ (header.getShownCategory(), "User");
         const int index = presets.getCurrentIndex();
         ASSERT_TRUE (juce::isPositiveAndBelow (index, (int) presets.getPresets().size()));
@@ -387,8 +399,7 @@ TEST_F (EditorSessionTest, OneSessionLikeAUser)
         MainView::handleMainMenuResult (&v, MainView::menuInitPreset);
         runFrames (1);
 
-        EXPECT_EQ (presetName(), "Init");
-        EXPECT_EQ (header.getShownName(), "Init");
+        expectPresetName ("Init");
         EXPECT_EQ (header.getShownCategory(), "");
         std::map<juce::String, int> expected;
         for (const auto& [id, value] : edited)
@@ -421,8 +432,8 @@ TEST_F (EditorSessionTest, OneSessionLikeAUser)
         velmora::ui::Header::handlePresetMenuResult (&header, index + 1);
         runFrames (1);
 
-        EXPECT_EQ (presetName(), savedName);
-        EXPECT_EQ (header.getShownName(), savedName);
+        expectPresetName (savedName);
+        EXPECT_EQ (header.getShownCategory(), "User");
         std::map<juce::String, int> expected;
         for (const auto& [id, value] : edited)
         {
@@ -445,7 +456,7 @@ TEST_F (EditorSessionTest, OneSessionLikeAUser)
         runFrames (1);
         EXPECT_EQ (processor.activeSlot, 1);
         EXPECT_EQ (header.getShownSlot(), 1);
-        EXPECT_EQ (presetName(), savedName); // the first switch takes the live settings along
+        expectPresetName (savedName); // the first switch takes the live settings along
         for (const auto& [id, value] : edited)
             EXPECT_NEAR (plain (id), value, std::abs (value) * 1.0e-4f + 1.0e-4f) << id;
 
@@ -460,8 +471,7 @@ TEST_F (EditorSessionTest, OneSessionLikeAUser)
         runFrames (1);
         EXPECT_EQ (processor.activeSlot, 0);
         EXPECT_EQ (header.getShownSlot(), 0);
-        EXPECT_EQ (presetName(), savedName);
-        EXPECT_EQ (header.getShownName(), savedName);
+        expectPresetName (savedName);
         for (const auto& [id, value] : edited)
             EXPECT_NEAR (plain (id), value, std::abs (value) * 1.0e-4f + 1.0e-4f) << id;
         expectGestures ({}, true);
