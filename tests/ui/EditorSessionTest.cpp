@@ -186,7 +186,11 @@ TEST_F (EditorSessionTest, OneSessionLikeAUser)
         mouse->release (node + juce::Point<float> (60.0f, -48.0f), &graph);
         runFrames (2);
 
-        EXPECT_GT (plain (bandId (2, "freq")), freqBefore * 1.2f);
+        // The node follows the pointer: the frequency is the one under it
+        // (the axis is fixed); the gain rose with it.
+        EXPECT_NEAR (plain (bandId (2, "freq")), velmora::ui::EqGraph::frequencyAtX (node.x + 60.0f),
+                     velmora::ui::EqGraph::frequencyAtX (node.x + 60.0f) * 1.0e-3f);
+        EXPECT_GT (plain (bandId (2, "freq")), freqBefore);
         EXPECT_GT (plain (bandId (2, "gain")), gainBefore + 1.0f);
         EXPECT_EQ (v.getSelectedBand(), 2);
         EXPECT_EQ (graph.getSelectedBand(), 2);
