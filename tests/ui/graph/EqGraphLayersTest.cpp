@@ -290,6 +290,31 @@ TEST_F (GraphLayers, TheSelectedBandsWaveMovesOnlyWhileItsBandSounds)
     EXPECT_EQ (graph.getWavePhase(), still);
 }
 
+TEST_F (GraphLayers, TheFrameThatHidesTheWaveRepaintsAndThenTheGraphIsStill)
+{
+    // Only the band level moves, set straight into the meters: nothing else
+    // in the graph has a reason to repaint.
+    graph.setSelectedBand (2);
+    settle();
+    auto& level = processor.meters.bandLevel[2];
+    level.store (0.5f);
+    int repaints = graph.getRepaintRequestCount();
+    for (int i = 0; i < 5; ++i)
+    {
+        graph.tick (kDt);
+        EXPECT_EQ (graph.getRepaintRequestCount(), ++repaints);
+    }
+
+    level.store (0.0f);
+    while (graph.bandActivity[2].meter > 0.0f)
+    {
+        graph.tick (kDt);
+        EXPECT_EQ (graph.getRepaintRequestCount(), ++repaints) << "the wave moved or went";
+    }
+    settle (10);
+    EXPECT_EQ (graph.getRepaintRequestCount(), repaints);
+}
+
 TEST_F (GraphLayers, TheSameInputAndFrameTimesGiveTheSameParticles)
 {
     velmora::test::ScopedSettingsFile otherSettings;
