@@ -11,7 +11,9 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "ui/BandDisplay.h"
+#include "ui/bands/BandTower.h"
 #include "ui/graph/EqGraph.h"
+#include "ui/panels/BottomBar.h"
 
 #include <functional>
 #include <memory>
@@ -73,21 +75,6 @@ public:
         int band = 0, type = 0;
         bool on = true;
         BandDisplay display;
-    };
-
-    class TowerStandIn : public StandIn
-    {
-    public:
-        explicit TowerStandIn (int bandIndex);
-        void tick (const BandDisplay& display, float displayDrive, float dt);
-        void setSelected (bool shouldBeSelected);
-        void mouseDown (const juce::MouseEvent&) override;
-
-        std::function<void (int)> onSelect;
-        const int bandIndex;
-        bool selected = false;
-        BandDisplay display;
-        float displayDrive = 0.0f, lastDt = 0.0f;
     };
 
     class AirTowerStandIn : public StandIn
@@ -152,9 +139,9 @@ public:
     HeaderStandIn header;
     EqGraph eqGraph;
     OrbitStandIn orbit;
-    std::unique_ptr<TowerStandIn> towers[kNumBands];
+    std::unique_ptr<BandTower> towers[kNumBands];
     AirTowerStandIn airTower;
-    StandIn bottomBar { "BOTTOM BAR" };
+    BottomBar bottomBar;
 
 private:
     juce::RangedAudioParameter* driveModeParam = nullptr;
