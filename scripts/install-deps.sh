@@ -12,6 +12,7 @@ packages=(
   fonts-open-sans fonts-noto-mono
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils
+  jackd2 python3 procps
   clang-14 libclang-rt-14-dev
 )
 

@@ -56,20 +56,6 @@ void MainView::HeaderStandIn::setUiScale (float scale)
 
 void MainView::HeaderStandIn::refresh() { ++refreshCount; }
 
-MainView::GraphStandIn::GraphStandIn() : StandIn ("EQ GRAPH") {}
-
-void MainView::GraphStandIn::tick (float dt) { lastDt = dt; }
-
-void MainView::GraphStandIn::setSelectedBand (int band)
-{
-    band = juce::jlimit (0, kNumBands - 1, band);
-    if (band != selectedBand)
-    {
-        selectedBand = band;
-        repaint();
-    }
-}
-
 MainView::OrbitStandIn::OrbitStandIn() : StandIn ("HARMONIC ORBIT")
 {
     setInterceptsMouseClicks (false, false);
@@ -131,7 +117,7 @@ void MainView::AirTowerStandIn::tick (float level, float dt)
 }
 
 //==============================================================================
-MainView::MainView (VelmoraProcessor& p) : processor (p), bottomBar (p)
+MainView::MainView (VelmoraProcessor& p) : processor (p), eqGraph (p), bottomBar (p)
 {
     auto& store = processor.apvts;
     driveModeParam = store.getParameter (params::id::driveMode);

@@ -11,6 +11,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "ui/BandDisplay.h"
+#include "ui/graph/EqGraph.h"
 #include "ui/panels/BottomBar.h"
 
 #include <functional>
@@ -57,26 +58,6 @@ public:
 
         float uiScale = 1.0f;
         int refreshCount = 0;
-    };
-
-    class GraphStandIn : public StandIn
-    {
-    public:
-        struct BandActivity
-        {
-            float meter = 0.0f;
-            float level = 0.0f;
-        };
-
-        GraphStandIn();
-        void tick (float dt);
-        void setSelectedBand (int band); // never calls onBandSelect
-
-        std::function<void (int)> onBandSelect;
-        int selectedBand = 0;
-        float bandHeat[kNumBands] {};
-        BandActivity bandActivity[kNumBands] {};
-        float lastDt = 0.0f;
     };
 
     class OrbitStandIn : public StandIn
@@ -170,7 +151,7 @@ public:
     VelmoraProcessor& processor;
 
     HeaderStandIn header;
-    GraphStandIn eqGraph;
+    EqGraph eqGraph;
     OrbitStandIn orbit;
     std::unique_ptr<TowerStandIn> towers[kNumBands];
     AirTowerStandIn airTower;

@@ -157,7 +157,6 @@ TEST_F (MainViewTest, FrameClockIsClamped)
 
     // The dt reaches every animated child through the tick.
     v.tick (0.05f);
-    EXPECT_FLOAT_EQ (v.eqGraph.lastDt, 0.05f);
     EXPECT_FLOAT_EQ (v.airTower.lastDt, 0.05f);
     for (auto& tower : v.towers)
         EXPECT_FLOAT_EQ (tower->lastDt, 0.05f);
@@ -306,11 +305,15 @@ TEST_F (MainViewTest, TickFeedsTowersAirAndOrbit)
     EXPECT_FLOAT_EQ (v.towers[2]->displayDrive, velmora::ui::harmonicDisplayGain (2, 12.0f));
     EXPECT_FLOAT_EQ (v.airTower.airLevel, 0.25f);
 
-    // The graph's heat and activity land in the band records.
-    EXPECT_FLOAT_EQ (v.getBandDisplay (3).heat, 0.7f);
-    EXPECT_FLOAT_EQ (v.getBandDisplay (3).levelMeter, 0.4f);
-    EXPECT_FLOAT_EQ (v.getBandDisplay (3).level, 1.5f);
-    EXPECT_FLOAT_EQ (v.towers[3]->display.heat, 0.7f);
+    // The graph's heat and activity, as its own tick left them, land in the
+    // band records.
+    const float heat = v.eqGraph.bandHeat[3];
+    EXPECT_GT (heat, 0.0f);
+    EXPECT_FLOAT_EQ (v.getBandDisplay (3).heat, heat);
+    EXPECT_FLOAT_EQ (v.getBandDisplay (3).levelMeter, v.eqGraph.bandActivity[3].meter);
+    EXPECT_FLOAT_EQ (v.getBandDisplay (3).level, v.eqGraph.bandActivity[3].level);
+    EXPECT_GT (v.getBandDisplay (3).level, 0.0f);
+    EXPECT_FLOAT_EQ (v.towers[3]->display.heat, heat);
 
     // The orbit shows the selected band's type and switch.
     setParameter (velmora::params::bandId (3, "type"), 4.0f);
@@ -319,7 +322,7 @@ TEST_F (MainViewTest, TickFeedsTowersAirAndOrbit)
     EXPECT_EQ (v.orbit.band, 3);
     EXPECT_EQ (v.orbit.type, 4);
     EXPECT_FALSE (v.orbit.on);
-    EXPECT_FLOAT_EQ (v.orbit.display.heat, 0.7f);
+    EXPECT_FLOAT_EQ (v.orbit.display.heat, v.eqGraph.bandHeat[3]);
 }
 
 TEST_F (MainViewTest, SelectionClampsAndNeverEchoes)
@@ -335,7 +338,7 @@ TEST_F (MainViewTest, SelectionClampsAndNeverEchoes)
         SCOPED_TRACE (c.request);
         v.selectBand (c.request);
         EXPECT_EQ (v.getSelectedBand(), c.selected);
-        EXPECT_EQ (v.eqGraph.selectedBand, c.selected);
+        EXPECT_EQ (v.eqGraph.getSelectedBand(), c.selected);
         EXPECT_EQ (v.orbit.band, c.selected);
         for (int i = 0; i < 5; ++i)
             EXPECT_EQ (v.towers[i]->selected, i == c.selected) << i;
@@ -359,7 +362,7 @@ TEST_F (MainViewTest, PressOnATowerSelectsItsBand)
         const juce::Point<float> inside (90.0f, 200.0f);
         tower.mouseDown (velmora::test::makeMouseEvent (tower, inside, inside));
         EXPECT_EQ (v.getSelectedBand(), band);
-        EXPECT_EQ (v.eqGraph.selectedBand, band);
+        EXPECT_EQ (v.eqGraph.getSelectedBand(), band);
     }
 
     // A real click routed through the component hierarchy lands on the tower.

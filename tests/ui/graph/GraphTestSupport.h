@@ -1,0 +1,87 @@
+#pragma once
+
+// A graph over a fresh processor, at its place in the main view, with helpers
+// to set band parameters in plain units, run frames and send mouse events.
+
+#include <gtest/gtest.h>
+
+#include "plugin/Parameters.h"
+#include "plugin/VelmoraProcessor.h"
+#include "tests/ui/UiTestSupport.h"
+#include "ui/graph/EqGraph.h"
+
+namespace velmora::test
+{
+
+class GraphFixture : public ::testing::Test
+{
+protected:
+    GraphFixture() { graph.setBounds (16, 58, 1168, 382); }
+
+    juce::RangedAudioParameter& parameter (int band, const char* field)
+    {
+        auto* p = processor.apvts.getParameter (params::bandId (band, field));
+        EXPECT_NE (p, nullptr);
+        return *p;
+    }
+
+    float plain (int band, const char* field)
+    {
+        auto& p = parameter (band, field);
+        return p.convertFrom0to1 (p.getValue());
+    }
+
+    // Set quietly, as the host's automation would: the graph reads the
+    // values itself, and gesture recorders see only what the graph sends.
+    void setPlain (int band, const char* field, float value)
+    {
+        auto& p = parameter (band, field);
+        p.setValue (p.convertTo0to1 (value));
+    }
+
+    // Frames of 33 ms until the range has settled (2 s is plenty).
+    void settle (int frames = 60)
+    {
+        for (int i = 0; i < frames; ++i)
+            graph.tick (0.033f);
+    }
+
+    juce::MouseEvent event (juce::Point<float> at, juce::ModifierKeys mods = juce::ModifierKeys::leftButtonModifier)
+    {
+        return makeMouseEvent (graph, at, at, mods);
+    }
+
+    static juce::ModifierKeys withButton (int extraModifiers)
+    {
+        return juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier | extraModifiers);
+    }
+
+    void press (juce::Point<float> at, juce::ModifierKeys mods = juce::ModifierKeys::leftButtonModifier)
+    {
+        graph.mouseDown (event (at, mods));
+    }
+
+    void dragTo (juce::Point<float> at, juce::ModifierKeys mods = juce::ModifierKeys::leftButtonModifier)
+    {
+        graph.mouseDrag (event (at, mods));
+    }
+
+    void release (juce::Point<float> at)
+    {
+        graph.mouseUp (event (at, juce::ModifierKeys()));
+    }
+
+    void wheel (juce::Point<float> at, float deltaY, bool reversed = false, juce::ModifierKeys mods = {})
+    {
+        juce::MouseWheelDetails details {};
+        details.deltaY = deltaY;
+        details.isReversed = reversed;
+        graph.mouseWheelMove (event (at, mods), details);
+    }
+
+    ScopedSettingsFile settings;
+    VelmoraProcessor processor;
+    ui::EqGraph graph { processor };
+};
+
+} // namespace velmora::test

@@ -1,0 +1,260 @@
+#pragma once
+
+// The equaliser graph at the top of the main view: every band's response over
+// a logarithmic frequency axis, their enabled total, one draggable node per
+// band with width handles on the selected one, the live spectrum behind the
+// curves and a heat strip with sparks below and above them.
+//
+// Everything is drawn in the graph's own fixed 1168 x 382 pixels: the plot
+// spans x 0..1168 and y 40..322, the frequency labels sit at y 330 and the
+// heat strip fills y 348..382. Message thread only.
+//
+// The graph reads its parameters itself; the curves are rebuilt only when a
+// watched parameter or the sample rate moves, and the graph repaints only
+// when something it shows has moved.
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_dsp/juce_dsp.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+#include <vector>
+
+class VelmoraProcessor;
+
+namespace velmora::ui
+{
+
+class EqGraph : public juce::Component
+{
+public:
+    static constexpr int kNumBands = 5;
+    static constexpr int kNumCurvePoints = 586;
+    static constexpr int kNumWatched = kNumBands * 6 + 1;
+    static constexpr int kNumHeatPoints = 112;
+    static constexpr int kNumAirSparks = 220;
+    static constexpr int kNumHeatSparks = 96;
+
+    static constexpr float kAxisWidth = 1168.0f;
+    static constexpr float kPlotTop = 40.0f, kPlotBottom = 322.0f, kPlotHeight = 282.0f;
+
+    // What lies under the mouse or is being dragged.
+    enum HitPart
+    {
+        hitNone = 0,
+        hitNode = 1,        // frequency and gain
+        hitLowerHandle = 2, // Q
+        hitUpperHandle = 3  // Q
+    };
+
+    struct BandParameters
+    {
+        juce::RangedAudioParameter* on = nullptr;
+        juce::RangedAudioParameter* freq = nullptr;
+        juce::RangedAudioParameter* gain = nullptr;
+        juce::RangedAudioParameter* q = nullptr;
+        juce::RangedAudioParameter* type = nullptr;
+        juce::RangedAudioParameter* channel = nullptr;
+    };
+
+    // One band's display filter, coefficients divided by a0.
+    struct Biquad
+    {
+        double b0 = 1.0, b1 = 0.0, b2 = 0.0, a1 = 0.0, a2 = 0.0;
+
+        // Magnitude in dB at the normalised angular frequency w (radians per sample).
+        double magnitudeDb (double w) const;
+    };
+
+    // The output spectrum: the last 2048 samples, one windowed FFT per frame
+    // and 1024 smoothed dB bins.
+    class SpectrumAnalyser
+    {
+    public:
+        juce::dsp::FFT fft { 11 };
+        juce::dsp::WindowingFunction<float> window { 2048, juce::dsp::WindowingFunction<float>::hann, true };
+        float ring[2048] {};
+        float fftData[4096] {};
+        float drained[8192] {};
+        float binsDb[1024];
+        int ringPos = 0;
+        double sampleRate = 48000.0;
+        bool hasSpectrum = false;
+
+        SpectrumAnalyser() { std::fill (std::begin (binsDb), std::end (binsDb), -96.0f); }
+    };
+
+    struct AirSpark
+    {
+        float x = 0, y = 0, vx = 0, vy = 0, age = 0, life = 0, size = 0, phase = 0, alpha = 0;
+        juce::Colour colour;
+        bool active = false;
+    };
+
+    struct HeatSpark
+    {
+        float x = 0, y = 0, vx = 0, vy = 0, age = 0, life = 0, size = 0, heat = 0;
+        bool active = false;
+    };
+
+    struct BandActivity
+    {
+        float meter = 0.0f; // level as a meter position 0..1
+        float level = 0.0f; // smoothed linear level 0..4
+    };
+
+    explicit EqGraph (VelmoraProcessor& processor);
+    ~EqGraph() override;
+
+    // One frame of the main view's clock; dt in seconds (0.001..0.1).
+    void tick (float dt);
+
+    // Moves the selection without calling onBandSelect (band clamped to 0..4).
+    void setSelectedBand (int band);
+    int getSelectedBand() const { return selectedBand; }
+
+    void mouseMove (const juce::MouseEvent&) override;
+    void mouseExit (const juce::MouseEvent&) override;
+    void mouseDown (const juce::MouseEvent&) override;
+    void mouseDrag (const juce::MouseEvent&) override;
+    void mouseUp (const juce::MouseEvent&) override;
+    void mouseDoubleClick (const juce::MouseEvent&) override;
+    void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override;
+    void paint (juce::Graphics&) override;
+    void resized() override;
+
+    // Coordinate mappings of the plot.
+    static float xForFrequency (float hz);
+    static float frequencyAtX (float x);
+    float pixelsPerDb() const;
+    float yForDb (float db) const;
+    float dbAtY (float y) const;
+    juce::Point<float> nodePosition (int band) const;
+    float handleOffset (int band) const; // octaves from the node to each width handle
+    juce::Point<float> handlePosition (int band, bool upper) const;
+
+    // The dB values shown at the top (y 40) and bottom (y 322) of the plot.
+    float getTopDb() const { return topDb; }
+    float getBottomDb() const { return bottomDb; }
+
+    // Counts every repaint the graph asks for (hover, selection, frames).
+    int getRepaintRequestCount() const { return repaintRequests; }
+
+    // A node press selects the band for the whole editor.
+    std::function<void (int)> onBandSelect;
+
+private:
+    VelmoraProcessor& processor;
+
+    BandParameters bandParams[kNumBands];
+    juce::RangedAudioParameter* driveModeParam = nullptr;
+    juce::RangedAudioParameter* airMidParam = nullptr;
+    juce::RangedAudioParameter* airHighParam = nullptr;
+
+    std::vector<juce::RangedAudioParameter*> watchedParams;
+    std::vector<float> watchedValues;
+    double watchedSampleRate = 0.0;
+
+    juce::Path bandFill[kNumBands], bandLine[kNumBands], totalLine;
+    float bandDb[kNumBands][kNumCurvePoints] {};
+    float totalDb[kNumCurvePoints] {};
+
+    float topDb = 9.0f, bottomDb = -6.0f;
+    float targetTopDb = 9.0f, targetBottomDb = -6.0f;
+
+    //------------------------------------------------------------------
+    // Spectrum and heat layers: their state lives here, their work and
+    // drawing in EqGraphLayers.cpp. The main view reads bandHeat and
+    // bandActivity on every frame.
+    SpectrumAnalyser analyser;
+    std::vector<juce::Point<float>> spectrumPoints;
+    juce::Path spectrumLine, spectrumFill;
+
+    std::vector<float> heatCurve;
+    float hottestFrequency = 0.0f, hottestHeat = 0.0f;
+
+public:
+    float bandHeat[kNumBands] {}; // 0..1 per band
+
+private:
+
+    AirSpark airSparks[kNumAirSparks];
+    juce::Random airRandom { 24301 };
+    float airMidAccumulator = 0.0f, airHighAccumulator = 0.0f;
+    int liveAirSparks = 0;
+
+    HeatSpark heatSparks[kNumHeatSparks];
+    juce::Random heatRandom { 58291 };
+    float heatSparkAccumulator = 0.0f;
+    int liveHeatSparks = 0;
+
+public:
+    BandActivity bandActivity[kNumBands];
+
+private:
+    float wavePhase = 0.0f; // radians, 0..128 pi
+
+    //------------------------------------------------------------------
+    int selectedBand = 0;
+    int hoverBand = -1;
+    int hoverPart = hitNone;
+    int dragBand = -1;
+    int dragPart = hitNone;
+    bool dragFine = false;
+    juce::Point<float> lastMouse;
+    juce::Point<float> grabOffset;
+    float dragFrequency = 0.0f, dragGain = 0.0f;
+
+    // Paths and fonts reused by paint, so that a frame allocates little.
+    juce::Path clipShape, gridDashes, guideDashes, diamondShape, bubble;
+    juce::Font axisFont, nodeFont, valueFont, detailFont;
+    float titleWidth = 0.0f, hintWidth = 0.0f;
+    int repaintRequests = 0;
+
+    // Parameters and curves.
+    bool checkParameters();
+    void rebuildCurves();
+    Biquad makeBiquad (int band, double sampleRate) const;
+    void updateRangeTarget();
+    bool animateRange (float dt);
+    void rebuildPaths();
+    bool isBandOn (int band) const;
+    bool isShelf (int band) const;
+    void requestRepaint();
+
+    // Interaction.
+    int hitHandle (juce::Point<float> position) const;
+    int nearestNode (juce::Point<float> position, float radius) const;
+    void selectAndNotify (int band);
+    void endDrag();
+    void dragNodeTo();
+    void resetBand (int band);
+
+    // Painters of the graph itself.
+    void drawBackdrop (juce::Graphics&);
+    void drawGrid (juce::Graphics&);
+    void drawBandCurves (juce::Graphics&);
+    void drawResponse (juce::Graphics&);
+    void drawNode (juce::Graphics&, int band);
+    void drawReadout (juce::Graphics&);
+
+    // Spectrum and heat layers (EqGraphLayers.cpp), called by tick and paint
+    // in this order.
+    bool updateBandHeat (bool curvesRebuilt); // true when the heat moved or the curves were rebuilt
+    bool updateSpectrum();                    // true when the spectrum paths were rebuilt
+    void updateHeatCurve();
+    bool updateActivityAndWave (float dt);    // true when the selected band's wave moved
+    bool updateAirSparks (float dt);          // true when air sparks were updated
+    bool updateHeatSparks (float dt);         // true when heat sparks were updated
+    void drawHottestGlow (juce::Graphics&);
+    void drawSpectrumFill (juce::Graphics&);
+    void drawSpectrumLine (juce::Graphics&);
+    void drawHeatSparks (juce::Graphics&);
+    void drawAirSparks (juce::Graphics&);
+    void drawSelectedWave (juce::Graphics&);
+    void drawHeatStrip (juce::Graphics&);
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EqGraph)
+};
+
+} // namespace velmora::ui
