@@ -81,33 +81,6 @@ void MainView::OrbitStandIn::setData (int newBand, int newType, bool newOn, cons
     display = newDisplay;
 }
 
-MainView::TowerStandIn::TowerStandIn (int index)
-    : StandIn ("BAND " + juce::String (index + 1)), bandIndex (index)
-{
-}
-
-void MainView::TowerStandIn::tick (const BandDisplay& newDisplay, float drive, float dt)
-{
-    display = newDisplay;
-    displayDrive = drive;
-    lastDt = dt;
-}
-
-void MainView::TowerStandIn::setSelected (bool shouldBeSelected)
-{
-    if (shouldBeSelected != selected)
-    {
-        selected = shouldBeSelected;
-        repaint();
-    }
-}
-
-void MainView::TowerStandIn::mouseDown (const juce::MouseEvent&)
-{
-    if (onSelect)
-        onSelect (bandIndex);
-}
-
 MainView::AirTowerStandIn::AirTowerStandIn() : StandIn ("AIR") {}
 
 void MainView::AirTowerStandIn::tick (float level, float dt)
@@ -128,7 +101,7 @@ MainView::MainView (VelmoraProcessor& p) : processor (p), eqGraph (p), bottomBar
         typeParams[i] = store.getParameter (params::bandId (i, params::field::type));
         onParams[i]   = store.getParameter (params::bandId (i, params::field::on));
 
-        towers[i] = std::make_unique<TowerStandIn> (i);
+        towers[i] = std::make_unique<BandTower> (processor.apvts, i);
         towers[i]->onSelect = [this] (int band) { selectBand (band); };
         addAndMakeVisible (*towers[i]);
     }

@@ -11,6 +11,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "ui/BandDisplay.h"
+#include "ui/bands/BandTower.h"
 #include "ui/graph/EqGraph.h"
 #include "ui/panels/BottomBar.h"
 
@@ -76,21 +77,6 @@ public:
         BandDisplay display;
     };
 
-    class TowerStandIn : public StandIn
-    {
-    public:
-        explicit TowerStandIn (int bandIndex);
-        void tick (const BandDisplay& display, float displayDrive, float dt);
-        void setSelected (bool shouldBeSelected);
-        void mouseDown (const juce::MouseEvent&) override;
-
-        std::function<void (int)> onSelect;
-        const int bandIndex;
-        bool selected = false;
-        BandDisplay display;
-        float displayDrive = 0.0f, lastDt = 0.0f;
-    };
-
     class AirTowerStandIn : public StandIn
     {
     public:
@@ -153,7 +139,7 @@ public:
     HeaderStandIn header;
     EqGraph eqGraph;
     OrbitStandIn orbit;
-    std::unique_ptr<TowerStandIn> towers[kNumBands];
+    std::unique_ptr<BandTower> towers[kNumBands];
     AirTowerStandIn airTower;
     BottomBar bottomBar;
 

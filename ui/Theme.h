@@ -46,6 +46,15 @@ inline const juce::Colour textDim        { 0xff7d82b0 };
 inline const juce::Colour inputFill      { 0xff07081a };
 inline const juce::Colour towerTop       { 0xff10122e };
 
+} // namespace theme
+
+// The band strip's orange: every band's listen toggle and the type picker's
+// hot border.
+inline const juce::Colour stripOrange { 0xffffaa5a };
+
+namespace theme
+{
+
 // ---------------------------------------------------------------- ramps
 struct RampStop
 {

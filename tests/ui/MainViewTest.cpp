@@ -9,6 +9,7 @@
 #include "plugin/VelmoraProcessor.h"
 #include "presets/PresetManager.h"
 #include "tests/ui/UiTestSupport.h"
+#include "tests/ui/controls/DesktopMouse.h"
 #include "ui/MainView.h"
 #include "ui/Theme.h"
 
@@ -155,21 +156,25 @@ TEST_F (MainViewTest, FrameClockIsClamped)
         EXPECT_NEAR (v.advanceClock (now), c.dt, 1.0e-6f);
     }
 
-    // The dt reaches every animated child through the tick.
+    // The dt reaches every animated child through the tick (a sounding
+    // band's tower advances its scope by 2.4 rad/s).
+    for (auto& activity : v.eqGraph.bandActivity)
+        activity = { 0.5f, 0.5f };
     v.tick (0.05f);
     EXPECT_FLOAT_EQ (v.airTower.lastDt, 0.05f);
     for (auto& tower : v.towers)
-        EXPECT_FLOAT_EQ (tower->lastDt, 0.05f);
+        EXPECT_NEAR (tower->getPhase(), 2.4f * 0.05f, 1.0e-6f);
 }
 
 TEST_F (MainViewTest, TimerCallbackRunsOneClampedFrame)
 {
     auto& v = makeView();
     const int before = v.header.refreshCount;
+    v.eqGraph.bandActivity[0] = { 0.5f, 0.5f };
     v.timerCallback(); // right after construction: the shortest frame
     EXPECT_EQ (v.header.refreshCount, before + 1);
-    EXPECT_GE (v.towers[0]->lastDt, 0.001f);
-    EXPECT_LE (v.towers[0]->lastDt, 0.1f);
+    EXPECT_GE (v.towers[0]->getPhase(), 2.4f * 0.001f - 1.0e-6f);
+    EXPECT_LE (v.towers[0]->getPhase(), 2.4f * 0.1f + 1.0e-6f);
 }
 
 TEST_F (MainViewTest, HarmonicSmoothingRisesByHalfAndFallsBy15Percent)
@@ -300,9 +305,9 @@ TEST_F (MainViewTest, TickFeedsTowersAirAndOrbit)
     v.tick (0.033f);
 
     const float drive = velmora::dsp::driveGainForMode (2);
-    EXPECT_FLOAT_EQ (v.towers[0]->displayDrive, drive);
-    EXPECT_FLOAT_EQ (v.towers[1]->displayDrive, drive);
-    EXPECT_FLOAT_EQ (v.towers[2]->displayDrive, velmora::ui::harmonicDisplayGain (2, 12.0f));
+    EXPECT_FLOAT_EQ (v.towers[0]->scope.drive, drive);
+    EXPECT_FLOAT_EQ (v.towers[1]->scope.drive, drive);
+    EXPECT_FLOAT_EQ (v.towers[2]->scope.drive, velmora::ui::harmonicDisplayGain (2, 12.0f));
     EXPECT_FLOAT_EQ (v.airTower.airLevel, 0.25f);
 
     // The graph's heat and activity, as its own tick left them, land in the
@@ -313,7 +318,7 @@ TEST_F (MainViewTest, TickFeedsTowersAirAndOrbit)
     EXPECT_FLOAT_EQ (v.getBandDisplay (3).levelMeter, v.eqGraph.bandActivity[3].meter);
     EXPECT_FLOAT_EQ (v.getBandDisplay (3).level, v.eqGraph.bandActivity[3].level);
     EXPECT_GT (v.getBandDisplay (3).level, 0.0f);
-    EXPECT_FLOAT_EQ (v.towers[3]->display.heat, heat);
+    EXPECT_FLOAT_EQ (v.towers[3]->scope.heat, heat);
 
     // The orbit shows the selected band's type and switch.
     setParameter (velmora::params::bandId (3, "type"), 4.0f);
@@ -341,7 +346,7 @@ TEST_F (MainViewTest, SelectionClampsAndNeverEchoes)
         EXPECT_EQ (v.eqGraph.getSelectedBand(), c.selected);
         EXPECT_EQ (v.orbit.band, c.selected);
         for (int i = 0; i < 5; ++i)
-            EXPECT_EQ (v.towers[i]->selected, i == c.selected) << i;
+            EXPECT_EQ (v.towers[i]->isSelected(), i == c.selected) << i;
     }
     EXPECT_EQ (echoes, 0);
 
@@ -354,20 +359,23 @@ TEST_F (MainViewTest, SelectionClampsAndNeverEchoes)
 TEST_F (MainViewTest, PressOnATowerSelectsItsBand)
 {
     auto& v = makeView();
-    v.setVisible (true);
-    for (const int band : { 3, 1, 4, 0 })
     {
-        SCOPED_TRACE (band);
-        auto& tower = *v.towers[band];
-        const juce::Point<float> inside (90.0f, 200.0f);
-        tower.mouseDown (velmora::test::makeMouseEvent (tower, inside, inside));
-        EXPECT_EQ (v.getSelectedBand(), band);
-        EXPECT_EQ (v.eqGraph.getSelectedBand(), band);
+        velmora::test::DesktopMouse mouse (v, { 0, 0, 1200, 900 }, { 0, 0 });
+        for (const int band : { 3, 1, 4, 0 })
+        {
+            SCOPED_TRACE (band);
+            mouse.click ({ 93.0f, 44.0f }, {}, v.towers[band].get()); // the tower's own background
+            EXPECT_EQ (v.getSelectedBand(), band);
+            EXPECT_EQ (v.eqGraph.getSelectedBand(), band);
+            mouse.click ({ 93.0f, 68.0f }, {}, v.towers[(band + 2) % 5].get()); // a scope lets the press through
+            EXPECT_EQ (v.getSelectedBand(), (band + 2) % 5);
+        }
     }
+    v.setVisible (true);
 
     // A real click routed through the component hierarchy lands on the tower.
     auto* hit = v.getComponentAt (juce::Point<int> (420, 600));
-    EXPECT_EQ (hit, v.towers[2].get());
+    EXPECT_TRUE (hit == v.towers[2].get() || v.towers[2]->isParentOf (hit));
     // The expanded orbit lets presses through to the graph below.
     EXPECT_EQ (v.getComponentAt (juce::Point<int> (60, 150)), &v.eqGraph);
 }

@@ -76,6 +76,11 @@ juce::String formatFrequency (float hz)
     return juce::String (juce::roundToInt (hz)) + " Hz";
 }
 
+juce::String joinTag (const char* a, const char* b)
+{
+    return juce::String (a) + juce::String (juce::CharPointer_UTF8 (" \xc2\xb7 ")) + juce::String (b);
+}
+
 juce::String saturationTag (int type)
 {
     static const char* const tags[] {

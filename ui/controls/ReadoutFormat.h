@@ -19,6 +19,9 @@ juce::String formatSigned (float value, int decimals);
 // below: whole hertz ("42 Hz").
 juce::String formatFrequency (float hz);
 
+// a + " · " + b: the joined tags ("cut · clean") and hints of the readouts.
+juce::String joinTag (const char* a, const char* b);
+
 // "smooth · odd" and its siblings; the type index is clamped to 0..10.
 juce::String saturationTag (int type);
 

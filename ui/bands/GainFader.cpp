@@ -1,0 +1,333 @@
+#include "ui/bands/GainFader.h"
+
+#include "ui/Theme.h"
+#include "ui/controls/ControlDrawing.h"
+#include "ui/controls/ReadoutFormat.h"
+
+#include <cmath>
+
+namespace velmora::ui
+{
+
+namespace
+{
+    constexpr float kZeroY = 103.2f;
+    constexpr float kPixelsPerDb = 18.0f;
+    constexpr float kWheelDb = 0.5f;
+    constexpr int kMaxEmbers = 10;
+
+    const juce::Colour tickColour { 0xffa0aaff };
+    const juce::Colour bubbleColour { 0xff1a1d44 };
+
+    juce::String scaleLabel (int n)
+    {
+        if (n > 0)
+            return "+" + juce::String (n);
+        if (n < 0)
+            return juce::String (juce::CharPointer_UTF8 ("\xe2\x88\x92")) + juce::String (-n);
+        return "0";
+    }
+
+    int wholePercent (float heat) { return juce::roundToInt (heat * 100.0f); }
+}
+
+GainFader::GainFader (juce::RangedAudioParameter& parameter, int bandIndex)
+    : band (bandIndex),
+      binding (parameter, [this] { repaintShown(); },
+               [] (float base, juce::Point<float> movement, float fineFactor)
+               { return base + movement.y / kPixelsPerDb * fineFactor; },
+               [] (float base, float steps, float fineFactor)
+               { return base + steps * kWheelDb * fineFactor; })
+{
+    binding.sendInitialUpdate();
+    setMouseCursor (juce::MouseCursor::UpDownResizeCursor);
+    setTooltip ("Gain: boosts add harmonics, cuts stay clean. Drag, scroll, Shift/Ctrl: fine, double-click: 0 dB");
+}
+
+GainFader::~GainFader() = default; // the binding closes an open drag gesture
+
+float GainFader::yForDb (float dB)
+{
+    return 6.0f + (1.0f - (dB + 12.0f) / 30.0f) * 162.0f;
+}
+
+float GainFader::barLevel (float ratio)
+{
+    if (! (ratio > 0.000001f))
+        return 0.0f;
+    return juce::jlimit (0.0f, 1.0f, (20.0f * std::log10 (ratio) + 60.0f) / 56.0f);
+}
+
+GainFader::Bubble GainFader::bubbleFor (float handleY, float height)
+{
+    const float top = juce::jlimit (0.0f, juce::jmax (0.0f, height - 44.0f), handleY - 22.0f);
+    return { top, juce::jlimit (top + 8.0f, top + 36.0f, handleY) };
+}
+
+int GainFader::barDirection (float dB)
+{
+    const int hundredths = std::isfinite (dB) ? juce::roundToInt (dB * 100.0f) : 0;
+    return hundredths > 1 ? 1 : (hundredths < -1 ? -1 : 0);
+}
+
+void GainFader::repaintShown()
+{
+    shown.heatActive = heatActive;
+    shown.heat = display.heat;
+    shown.heatPercent = wholePercent (display.heat);
+    for (int i = 0; i < 4; ++i)
+        shown.bars[i] = barLevel (display.harmonics[i]);
+    ++repaintRequests;
+    repaint();
+}
+
+void GainFader::setHeat (const BandDisplay& newDisplay, bool newHeatActive)
+{
+    display = newDisplay;
+    heatActive = newHeatActive;
+
+    bool changed = heatActive != shown.heatActive
+                || std::abs (display.heat - shown.heat) > 0.006f
+                || wholePercent (display.heat) != shown.heatPercent;
+    for (int i = 0; i < 4 && ! changed; ++i)
+        changed = std::abs (barLevel (display.harmonics[i]) - shown.bars[i]) > 0.006f;
+
+    if (changed)
+        repaintShown();
+}
+
+void GainFader::setSelected (bool shouldBeSelected)
+{
+    if (selected == shouldBeSelected)
+        return;
+    selected = shouldBeSelected;
+    repaintShown();
+}
+
+void GainFader::endDrag()
+{
+    binding.endDrag();
+}
+
+void GainFader::mouseDown (const juce::MouseEvent& e)
+{
+    if (e.mods.isAltDown())
+    {
+        binding.resetToDefault();
+        return;
+    }
+    fine = ParameterBinding::fineFactor (e.mods) < 1.0f;
+    binding.beginDrag (e.position);
+    repaintShown();
+}
+
+void GainFader::mouseDrag (const juce::MouseEvent& e)
+{
+    if (! binding.isDragging())
+        return;
+    fine = ParameterBinding::fineFactor (e.mods) < 1.0f;
+    binding.mouseDrag (e);
+}
+
+void GainFader::mouseUp (const juce::MouseEvent&)
+{
+    binding.endDrag();
+    fine = false;
+    repaintShown();
+}
+
+void GainFader::mouseDoubleClick (const juce::MouseEvent& e)
+{
+    if (e.mods.isAltDown())
+        return;
+    if (binding.endDrag())
+    {
+        fine = false;
+        repaintShown();
+    }
+    binding.setValueAsCompleteGesture (0.0f);
+}
+
+void GainFader::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
+{
+    binding.mouseWheelMove (e, wheel);
+}
+
+int GainFader::placeEmbers (int bandIndex, float heat, float handleY, Ember* out, int maxEmbers)
+{
+    const int count = juce::roundToInt (heat * 10.0f);
+    juce::Random random (bandIndex * 13 + 7);
+    int drawn = 0;
+    for (int i = 0; i < count; ++i)
+    {
+        // All four draws happen for a skipped ember too, so the others keep their places.
+        const float x = random.nextFloat() * 30.0f + 16.0f;
+        const float y = handleY - 4.0f - random.nextFloat() * 26.0f;
+        const float s = random.nextFloat() * 1.3f + 0.8f;
+        const float alpha = random.nextFloat() * 0.6f + 0.3f;
+        if (y > 8.0f && drawn < maxEmbers)
+            out[drawn++] = { x, y, s, alpha };
+    }
+    return drawn;
+}
+
+void GainFader::paint (juce::Graphics& g)
+{
+    const float w = (float) getWidth(), h = (float) getHeight();
+    const float value = binding.getValue();
+    const bool dragging = binding.isDragging();
+    const float handleY = yForDb (juce::jlimit (-12.0f, 18.0f, value));
+    const float heat = heatActive ? display.heat : 0.0f;
+    const float topOfBar = juce::jmin (kZeroY, handleY);
+    const float barLength = std::abs (kZeroY - handleY);
+    const int direction = barDirection (value);
+    const bool boost = direction > 0, cut = direction < 0;
+    const auto bandColour = theme::bandColour (band);
+
+    // Rail.
+    g.setColour (theme::inputFill);
+    g.fillRoundedRectangle (8.0f, 6.0f, 46.0f, 162.0f, 10.0f);
+    g.setColour (theme::accentWithAlpha (0.12f));
+    g.drawRoundedRectangle (8.5f, 6.5f, 45.0f, 161.0f, 10.0f, 1.0f);
+
+    // Scale.
+    g.setFont (theme::makeFont (9.5f, 1));
+    for (int n = 18; n >= -12; n -= 6)
+    {
+        const float y = yForDb ((float) n);
+        g.setColour (tickColour.withAlpha (0.3f));
+        g.fillRect (58.0f, y, n % 12 == 0 ? 8.0f : 4.0f, 1.0f);
+        g.setColour (theme::axisText);
+        g.drawText (scaleLabel (n), juce::Rectangle<float> (69.0f, y - 6.0f, 26.0f, 12.0f),
+                    juce::Justification::centredLeft, false);
+    }
+
+    // Bar.
+    if (boost)
+    {
+        const float hv = juce::jmin (juce::jmax (0.08f, heat) * 1.3f, 1.0f);
+        juce::ColourGradient gradient (theme::heatColour (0.0f), 0.0f, kZeroY,
+                                       theme::heatColour (hv), 0.0f, handleY, false);
+        gradient.addColour (0.45, theme::heatColour (0.6f * hv));
+        auto glow = gradient;
+        glow.multiplyOpacity (0.25f);
+        g.setGradientFill (glow);
+        g.fillRoundedRectangle (9.0f, topOfBar - 3.0f, 44.0f, juce::jmax (barLength + 6.0f, 0.0f), 8.0f);
+        g.setGradientFill (gradient);
+        g.fillRoundedRectangle (12.0f, topOfBar, 38.0f, barLength, 6.0f);
+
+        if (heat > 0.05f)
+        {
+            Ember embers[kMaxEmbers];
+            const int n = placeEmbers (band, heat, handleY, embers, kMaxEmbers);
+            for (int i = 0; i < n; ++i)
+            {
+                const auto& ember = embers[i];
+                g.setColour (theme::heatColour (heat).withAlpha (ember.alpha));
+                g.fillEllipse (ember.x - ember.radius, ember.y - ember.radius, 2.0f * ember.radius, 2.0f * ember.radius);
+            }
+        }
+    }
+    else if (cut)
+    {
+        g.setColour (bandColour.withAlpha (0.55f));
+        g.fillRoundedRectangle (12.0f, topOfBar, 38.0f, barLength, 6.0f);
+    }
+
+    // Zero line.
+    g.setColour (juce::Colours::white.withAlpha (0.35f));
+    g.fillRect (8.0f, kZeroY, 46.0f, 1.0f);
+
+    // Handle.
+    const float hy = handleY - 11.0f;
+    const juce::Rectangle<float> body (4.0f, hy, 54.0f, 22.0f);
+    g.setColour (juce::Colours::black.withAlpha (0.25f));
+    g.fillRoundedRectangle (body.translated (0.0f, 2.0f), 7.0f);
+    g.setColour (theme::textBright);
+    g.fillRoundedRectangle (body, 7.0f);
+    if (selected)
+    {
+        g.setColour (bandColour);
+        g.drawRoundedRectangle (body.reduced (1.0f), 7.0f, 2.0f);
+    }
+    else
+    {
+        g.setColour (juce::Colours::white);
+        g.drawRoundedRectangle (body.reduced (0.5f), 7.0f, 1.0f);
+    }
+    g.setColour (theme::textFaint);
+    g.fillRoundedRectangle (16.0f, handleY - 1.0f, 30.0f, 2.0f, 1.0f);
+
+    // Readout.
+    g.setFont (theme::monoFont (20.0f, true));
+    g.setColour (boost ? (heatActive ? theme::heatColour (juce::jmax (heat, 0.3f)) : theme::text) : theme::textSoft);
+    g.drawText (formatSigned (value, 1), juce::Rectangle<float> (w - 110.0f, 5.0f, 110.0f, 22.0f),
+                juce::Justification::centredRight, false);
+    g.setFont (theme::makeFont (11.0f, 1));
+    g.setColour (theme::textDim);
+    g.drawText ("dB gain", juce::Rectangle<float> (w - 110.0f, 27.0f, 110.0f, 13.0f),
+                juce::Justification::centredRight, false);
+
+    // Harmonic rows.
+    float harmonicSum = 0.0f;
+    for (const float ratio : display.harmonics)
+        harmonicSum += ratio;
+    const bool show = heatActive && (display.thd > 0.005f || harmonicSum > 0.00001f);
+    for (int i = 0; i < 4; ++i)
+    {
+        const float rowY = 56.0f + 17.0f * (float) i;
+        const float level = show ? barLevel (display.harmonics[i]) : 0.0f;
+        g.setFont (theme::makeFont (10.5f, 1));
+        g.setColour (theme::textDim);
+        g.drawText ("H" + juce::String (i + 2), juce::Rectangle<float> (94.0f, rowY - 1.0f, 22.0f, 13.0f),
+                    juce::Justification::centredLeft, false);
+        g.setColour (theme::well);
+        g.fillRoundedRectangle (116.0f, rowY + 1.0f, w - 116.0f, 9.0f, 3.0f);
+        g.setColour (show ? theme::heatColour (juce::jlimit (0.12f, 1.0f, 0.2f * level + heat))
+                          : theme::accent.withAlpha (0.18f));
+        g.fillRoundedRectangle (116.0f, rowY + 1.0f, juce::jmax (level * (w - 116.0f), 3.0f), 9.0f, 3.0f);
+    }
+
+    // Heat meter.
+    theme::drawCaption (g, "HEAT", { 94.0f, 131.0f, 50.0f, 12.0f }, theme::textDim, 10.0f,
+                        juce::Justification::centredLeft, 0.14f);
+    const bool warm = heat > 0.005f;
+    g.setFont (theme::monoFont (12.0f, true));
+    g.setColour (warm ? theme::heatColour (heat) : theme::textDim);
+    g.drawText (juce::String (wholePercent (heat)), juce::Rectangle<float> (w - 40.0f, 130.0f, 40.0f, 14.0f),
+                juce::Justification::centredRight, false);
+    g.setColour (theme::well);
+    g.fillRoundedRectangle (94.0f, 146.0f, w - 94.0f, 6.0f, 3.0f);
+    if (warm)
+    {
+        g.setColour (theme::heatColour (heat));
+        g.fillRoundedRectangle (94.0f, 146.0f, juce::jmax ((w - 94.0f) * heat, 6.0f), 6.0f, 3.0f);
+    }
+
+    // Drag bubble.
+    if (dragging)
+    {
+        const auto [top, tipY] = bubbleFor (handleY, h);
+        juce::Path pointer;
+        pointer.addTriangle (64.0f, tipY, 72.0f, tipY - 7.0f, 72.0f, tipY + 7.0f);
+        g.setColour (bubbleColour);
+        g.fillPath (pointer);
+        g.fillRoundedRectangle (71.0f, top, w - 71.0f, 44.0f, 9.0f);
+        g.setColour (bandColour);
+        g.drawRoundedRectangle (71.5f, top + 0.5f, juce::jmax (w - 72.0f, 0.0f), 43.0f, 9.0f, 1.0f);
+
+        g.setColour (juce::Colours::white);
+        g.setFont (theme::monoFont (15.0f, true));
+        g.drawText (formatSigned (value, 2), juce::Rectangle<float> (80.0f, top + 5.0f, w - 83.0f, 18.0f),
+                    juce::Justification::centredLeft, false);
+
+        const auto hint = fine ? juce::Colours::white : theme::cyan;
+        drawArrowGlyph (g, { 85.0f, top + 31.0f }, 9.0f, hint);
+        g.setColour (hint);
+        g.setFont (theme::makeFont (10.5f, 1));
+        g.drawText (joinTag ("fine", "0.01 dB"), juce::Rectangle<float> (92.0f, top + 24.0f, w - 93.0f, 14.0f),
+                    juce::Justification::centredLeft, false);
+    }
+}
+
+} // namespace velmora::ui
