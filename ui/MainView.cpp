@@ -39,58 +39,7 @@ namespace
 }
 
 //==============================================================================
-// The views that fill these rectangles are not part of this editor yet: each
-// stand-in only holds its place (and its name) and draws nothing.
-MainView::StandIn::StandIn (const juce::String& captionText)
-{
-    setName (captionText);
-}
-
-MainView::HeaderStandIn::HeaderStandIn() : StandIn ("HEADER") {}
-
-void MainView::HeaderStandIn::setUiScale (float scale)
-{
-    uiScale = scale;
-    repaint();
-}
-
-void MainView::HeaderStandIn::refresh() { ++refreshCount; }
-
-MainView::OrbitStandIn::OrbitStandIn() : StandIn ("HARMONIC ORBIT")
-{
-    setInterceptsMouseClicks (false, false);
-}
-
-void MainView::OrbitStandIn::setCollapsed (bool shouldBeCollapsed)
-{
-    if (shouldBeCollapsed == collapsed)
-        return;
-
-    collapsed = shouldBeCollapsed;
-    setBounds (getX(), getY(),
-               collapsed ? kOrbitCollapsedWidth : kOrbitExpandedWidth,
-               collapsed ? kOrbitCollapsedHeight : kOrbitExpandedHeight);
-    repaint();
-}
-
-void MainView::OrbitStandIn::setData (int newBand, int newType, bool newOn, const BandDisplay& newDisplay)
-{
-    band = newBand;
-    type = newType;
-    on = newOn;
-    display = newDisplay;
-}
-
-MainView::AirTowerStandIn::AirTowerStandIn() : StandIn ("AIR") {}
-
-void MainView::AirTowerStandIn::tick (float level, float dt)
-{
-    airLevel = level;
-    lastDt = dt;
-}
-
-//==============================================================================
-MainView::MainView (VelmoraProcessor& p) : processor (p), eqGraph (p), bottomBar (p)
+MainView::MainView (VelmoraProcessor& p) : processor (p), eqGraph (p), airTower (p.apvts), bottomBar (p)
 {
     auto& store = processor.apvts;
     driveModeParam = store.getParameter (params::id::driveMode);
@@ -297,7 +246,7 @@ juce::PopupMenu MainView::buildMainMenu()
     menu.addItem (menuSwitchSlot, slotA ? "Switch to B" : "Switch to A");
     menu.addItem (menuCopySlot, slotA ? "Copy A to B" : "Copy B to A");
     menu.addSeparator();
-    menu.addItem (menuToggleOrbit, "Show Harmonic Orbit", true, ! orbit.collapsed);
+    menu.addItem (menuToggleOrbit, "Show Harmonic Orbit", true, ! orbit.isCollapsed());
     menu.addSubMenu ("UI Size", sizes);
     return menu;
 }
@@ -350,8 +299,8 @@ void MainView::handleMainMenuResult (juce::Component::SafePointer<MainView> view
         case menuToggleOrbit:
             // The orbit does not report a change made from here, so the menu
             // stores the setting itself.
-            self.orbit.setCollapsed (! self.orbit.collapsed);
-            storeUiSetting ("orbitCollapsed", self.orbit.collapsed);
+            self.orbit.setCollapsed (! self.orbit.isCollapsed());
+            storeUiSetting ("orbitCollapsed", self.orbit.isCollapsed());
             break;
 
         default:

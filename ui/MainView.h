@@ -13,6 +13,9 @@
 #include "ui/BandDisplay.h"
 #include "ui/bands/BandTower.h"
 #include "ui/graph/EqGraph.h"
+#include "ui/panels/Header.h"
+#include "ui/panels/AirTower.h"
+#include "ui/panels/HarmonicOrbit.h"
 #include "ui/panels/BottomBar.h"
 
 #include <functional>
@@ -32,59 +35,9 @@ public:
     static constexpr int kNumBands = 5;
     static constexpr int kTimerIntervalMs = 33;
 
-    // Orbit sizes (expanded and collapsed) and its place over the graph.
-    static constexpr int kOrbitExpandedWidth = 240, kOrbitExpandedHeight = 138;
-    static constexpr int kOrbitCollapsedWidth = 176, kOrbitCollapsedHeight = 34;
-
-    //------------------------------------------------------------------
-    // Stand-ins for the child views that are built elsewhere. Each offers the
-    // calls the main view makes on the real view, so that wiring, selection
-    // and the frame tick are already the final ones.
-    class StandIn : public juce::Component
-    {
-    public:
-        explicit StandIn (const juce::String& caption);
-    };
-
-    class HeaderStandIn : public StandIn
-    {
-    public:
-        HeaderStandIn();
-        void setUiScale (float scale);
-        void refresh();
-
-        std::function<void (juce::Rectangle<int>)> onMenu;
-        std::function<void()> onSave;
-        std::function<void (float)> onScale;
-
-        float uiScale = 1.0f;
-        int refreshCount = 0;
-    };
-
-    class OrbitStandIn : public StandIn
-    {
-    public:
-        OrbitStandIn();
-        // Switches the form and its size, keeping the top-left corner; does not
-        // report through onCollapsedChanged.
-        void setCollapsed (bool shouldBeCollapsed);
-        void setData (int band, int type, bool on, const BandDisplay& display);
-
-        std::function<void (bool)> onCollapsedChanged;
-        bool collapsed = false;
-        int band = 0, type = 0;
-        bool on = true;
-        BandDisplay display;
-    };
-
-    class AirTowerStandIn : public StandIn
-    {
-    public:
-        AirTowerStandIn();
-        void tick (float airLevel, float dt);
-
-        float airLevel = 0.0f, lastDt = 0.0f;
-    };
+    // The orbit's expanded size, given at start when it is not collapsed.
+    static constexpr int kOrbitExpandedWidth = HarmonicOrbit::kExpandedWidth;
+    static constexpr int kOrbitExpandedHeight = HarmonicOrbit::kExpandedHeight;
 
     //------------------------------------------------------------------
     explicit MainView (VelmoraProcessor& processor);
@@ -136,11 +89,11 @@ public:
 
     VelmoraProcessor& processor;
 
-    HeaderStandIn header;
+    Header header { processor };
     EqGraph eqGraph;
-    OrbitStandIn orbit;
+    HarmonicOrbit orbit;
     std::unique_ptr<BandTower> towers[kNumBands];
-    AirTowerStandIn airTower;
+    AirTower airTower;
     BottomBar bottomBar;
 
 private:

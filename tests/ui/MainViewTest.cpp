@@ -44,6 +44,11 @@ protected:
         p->setValueNotifyingHost (p->convertTo0to1 (plain));
     }
 
+    // Every header refresh is one smoothing step of its distortion readout:
+    // with a steady meter far above it, the smoothed value moves on each one.
+    void holdOutputDistortion() { processor.meters.totalThd.store (500.0f); }
+    float headerThd() const { return view->header.getSmoothedThd(); }
+
     ScopedSettingsFile settings;
     VelmoraProcessor processor;
     std::unique_ptr<MainView> view;
@@ -108,7 +113,7 @@ TEST_F (MainViewTest, OrbitFormComesFromTheSettingsFile)
             file.write ("orbitCollapsed", c.stored);
         MainView v (processor);
         EXPECT_EQ (v.orbit.getBounds(), c.bounds);
-        EXPECT_EQ (v.orbit.collapsed, c.collapsed);
+        EXPECT_EQ (v.orbit.isCollapsed(), c.collapsed);
     }
 }
 
@@ -127,13 +132,13 @@ TEST_F (MainViewTest, OrbitTogglesAreStored)
     bool reported = false;
     v.orbit.onCollapsedChanged = [&reported] (bool) { reported = true; };
     MainView::handleMainMenuResult (view.get(), MainView::menuToggleOrbit);
-    EXPECT_FALSE (v.orbit.collapsed);
+    EXPECT_FALSE (v.orbit.isCollapsed());
     EXPECT_EQ (v.orbit.getBounds(), juce::Rectangle<int> (28, 94, 240, 138));
     EXPECT_EQ (settings.read ("orbitCollapsed"), "0");
     EXPECT_FALSE (reported);
 
     MainView::handleMainMenuResult (view.get(), MainView::menuToggleOrbit);
-    EXPECT_TRUE (v.orbit.collapsed);
+    EXPECT_TRUE (v.orbit.isCollapsed());
     EXPECT_EQ (settings.read ("orbitCollapsed"), "1");
 }
 
@@ -157,11 +162,13 @@ TEST_F (MainViewTest, FrameClockIsClamped)
     }
 
     // The dt reaches every animated child through the tick (a sounding
-    // band's tower advances its scope by 2.4 rad/s).
+    // band's tower advances its scope by 2.4 rad/s, the air shimmer by 3
+    // radians per second while air is audible).
     for (auto& activity : v.eqGraph.bandActivity)
         activity = { 0.5f, 0.5f };
+    processor.meters.airLevel.store (0.25f);
     v.tick (0.05f);
-    EXPECT_FLOAT_EQ (v.airTower.lastDt, 0.05f);
+    EXPECT_FLOAT_EQ (v.airTower.getShimmerPhase(), 0.15f);
     for (auto& tower : v.towers)
         EXPECT_NEAR (tower->getPhase(), 2.4f * 0.05f, 1.0e-6f);
 }
@@ -169,10 +176,11 @@ TEST_F (MainViewTest, FrameClockIsClamped)
 TEST_F (MainViewTest, TimerCallbackRunsOneClampedFrame)
 {
     auto& v = makeView();
-    const int before = v.header.refreshCount;
+    holdOutputDistortion();
+    const float before = headerThd();
     v.eqGraph.bandActivity[0] = { 0.5f, 0.5f };
     v.timerCallback(); // right after construction: the shortest frame
-    EXPECT_EQ (v.header.refreshCount, before + 1);
+    EXPECT_FLOAT_EQ (headerThd(), before + (500.0f - before) * 0.5f);
     EXPECT_GE (v.towers[0]->getPhase(), 2.4f * 0.001f - 1.0e-6f);
     EXPECT_LE (v.towers[0]->getPhase(), 2.4f * 0.1f + 1.0e-6f);
 }
@@ -308,7 +316,7 @@ TEST_F (MainViewTest, TickFeedsTowersAirAndOrbit)
     EXPECT_FLOAT_EQ (v.towers[0]->scope.drive, drive);
     EXPECT_FLOAT_EQ (v.towers[1]->scope.drive, drive);
     EXPECT_FLOAT_EQ (v.towers[2]->scope.drive, velmora::ui::harmonicDisplayGain (2, 12.0f));
-    EXPECT_FLOAT_EQ (v.airTower.airLevel, 0.25f);
+    EXPECT_NEAR (v.airTower.getAirDb(), -12.04f, 0.01f);
 
     // The graph's heat and activity, as its own tick left them, land in the
     // band records.
@@ -324,10 +332,10 @@ TEST_F (MainViewTest, TickFeedsTowersAirAndOrbit)
     setParameter (velmora::params::bandId (3, "type"), 4.0f);
     setParameter (velmora::params::bandId (3, "on"), 0.0f);
     v.selectBand (3);
-    EXPECT_EQ (v.orbit.band, 3);
-    EXPECT_EQ (v.orbit.type, 4);
-    EXPECT_FALSE (v.orbit.on);
-    EXPECT_FLOAT_EQ (v.orbit.display.heat, v.eqGraph.bandHeat[3]);
+    EXPECT_EQ (v.orbit.getBand(), 3);
+    EXPECT_EQ (v.orbit.getType(), 4);
+    EXPECT_FALSE (v.orbit.isBandOn());
+    EXPECT_FLOAT_EQ (v.orbit.getDisplay().heat, v.eqGraph.bandHeat[3]);
 }
 
 TEST_F (MainViewTest, SelectionClampsAndNeverEchoes)
@@ -344,7 +352,7 @@ TEST_F (MainViewTest, SelectionClampsAndNeverEchoes)
         v.selectBand (c.request);
         EXPECT_EQ (v.getSelectedBand(), c.selected);
         EXPECT_EQ (v.eqGraph.getSelectedBand(), c.selected);
-        EXPECT_EQ (v.orbit.band, c.selected);
+        EXPECT_EQ (v.orbit.getBand(), c.selected);
         for (int i = 0; i < 5; ++i)
             EXPECT_EQ (v.towers[i]->isSelected(), i == c.selected) << i;
     }
@@ -417,7 +425,7 @@ TEST_F (MainViewTest, ScaleReachesTheHeaderAndTheMenuTicks)
 {
     auto& v = makeView();
     v.setUiScale (1.26f);
-    EXPECT_FLOAT_EQ (v.header.uiScale, 1.26f);
+    EXPECT_FLOAT_EQ (v.header.getUiScale(), 1.26f);
 
     auto tickedSizes = [&v]
     {
@@ -485,14 +493,15 @@ TEST_F (MainViewTest, MenuResultsReachTheirTargets)
     float picked = 0.0f;
     v.onScaleChange = [&picked] (float s) { picked = s; };
 
-    const int before = v.header.refreshCount;
+    holdOutputDistortion();
+    const float before = headerThd();
     MainView::handleMainMenuResult (view.get(), 0); // dismissed
-    EXPECT_EQ (v.header.refreshCount, before);
+    EXPECT_EQ (headerThd(), before);
     EXPECT_EQ (picked, 0.0f);
 
     MainView::handleMainMenuResult (view.get(), 225);
     EXPECT_FLOAT_EQ (picked, 1.25f);
-    EXPECT_EQ (v.header.refreshCount, before + 1);
+    EXPECT_GT (headerThd(), before); // refreshed once
     MainView::handleMainMenuResult (view.get(), 175);
     EXPECT_FLOAT_EQ (picked, 0.75f);
 
@@ -539,10 +548,11 @@ TEST_F (MainViewTest, SaveDialogIsSingleAndStartsWithTheName)
 
     // Save with a blank name, or Cancel, saves nothing and refreshes nothing.
     first->getTextEditor ("name")->setText ("   ");
-    const int before = v.header.refreshCount;
+    holdOutputDistortion();
+    const float before = headerThd();
     MainView::handleSaveDialogResult (view.get(), 1);
     MainView::handleSaveDialogResult (view.get(), 0);
-    EXPECT_EQ (v.header.refreshCount, before);
+    EXPECT_EQ (headerThd(), before);
     EXPECT_EQ (processor.presetManager->getCurrentName(), "Init");
 
     // Closing the view deletes the open dialog; a late result is ignored.

@@ -1,5 +1,6 @@
-// Entry point of the processor benchmark: the processor's parameter store and
-// preset manager need JUCE's message manager, so it is set up around the run.
+// Entry point of the benchmark programs that use JUCE: the processor's
+// parameter store, its preset manager and the editor need JUCE's message
+// manager, so it is set up around the run.
 
 #include <benchmark/benchmark.h>
 #include <juce_events/juce_events.h>
