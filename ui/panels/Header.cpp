@@ -4,6 +4,7 @@
 #include "plugin/VelmoraProcessor.h"
 #include "presets/PresetManager.h"
 #include "ui/Theme.h"
+#include "ui/controls/ReadoutFormat.h"
 
 #include <cmath>
 
@@ -139,7 +140,7 @@ juce::String Header::getTooltipFor (Region region)
 
 juce::String Header::thdText (float percent)
 {
-    const auto number = percent >= 10.0f ? juce::String (juce::roundToInt (percent)) : juce::String (percent, 1);
+    const auto number = percent >= 10.0f ? juce::String (juce::roundToInt (percent)) : formatFixed (percent, 1);
     return number + "% THD";
 }
 
