@@ -37,18 +37,31 @@ juce::Rectangle<float> ChoiceStrip::getSegmentBounds (int index) const
 
     // Pills: each as wide as its label plus 20, the free width shared out
     // equally, from x = 2 with 2-pixel gaps.
-    const auto font = theme::makeFont (fontSize, 1);
+    const auto& widths = getLabelWidths();
     float sum = 0.0f;
-    for (const auto& label : labels)
-        sum += font.getStringWidthFloat (label) + 20.0f;
+    for (const float t : widths)
+        sum += t + 20.0f;
 
     const float extra = juce::jmax (0.0f, w - 4.0f - 2.0f * (float) (n - 1) - sum) / (float) n;
 
     float x = 2.0f;
     for (int k = 0; k < index; ++k)
-        x += font.getStringWidthFloat (labels[k]) + 20.0f + extra + 2.0f;
+        x += widths[k] + 20.0f + extra + 2.0f;
 
-    return { x, 2.0f, font.getStringWidthFloat (labels[index]) + 20.0f + extra, h - 4.0f };
+    return { x, 2.0f, widths[index] + 20.0f + extra, h - 4.0f };
+}
+
+const juce::Array<float>& ChoiceStrip::getLabelWidths() const
+{
+    if (measuredFontSize != fontSize || labelWidths.size() != labels.size())
+    {
+        const auto font = theme::makeFont (fontSize, 1);
+        labelWidths.clearQuick();
+        for (const auto& label : labels)
+            labelWidths.add (font.getStringWidthFloat (label));
+        measuredFontSize = fontSize;
+    }
+    return labelWidths;
 }
 
 int ChoiceStrip::segmentAt (juce::Point<float> position) const

@@ -51,12 +51,17 @@ public:
     bool showBackground = false;
 
 private:
+    // The labels' widths at fontSize, measured again only when it changes.
+    const juce::Array<float>& getLabelWidths() const;
+
     juce::StringArray labels;
     Style style;
     juce::Colour colour;
     juce::ParameterAttachment attachment;
     int selected = 0;
     int hovered = -1;
+    mutable juce::Array<float> labelWidths;
+    mutable float measuredFontSize = -1.0f;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ChoiceStrip)
 };

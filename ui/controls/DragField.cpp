@@ -209,7 +209,7 @@ float DragField::parseText (const juce::String& text) const
 
 juce::String DragField::getValueText() const
 {
-    return kind == Kind::Q ? juce::String (binding.getValue(), 2) : formatFrequency (binding.getValue());
+    return kind == Kind::Q ? formatFixed (binding.getValue(), 2) : formatFrequency (binding.getValue());
 }
 
 float DragField::stepValue (float base, float octaves) const

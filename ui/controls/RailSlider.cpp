@@ -27,7 +27,8 @@ RailSlider::RailSlider (juce::RangedAudioParameter& p, const juce::String& capti
                [span = rangeSpan (p)] (float base, juce::Point<float> movement, float fine)
                { return base + span * (movement.x + movement.y) / 300.0f * fine; },
                [span = rangeSpan (p)] (float base, float steps, float fine)
-               { return base + span * steps / 96.0f * fine; })
+               { return base + span * steps / 96.0f * fine; }),
+      captionWidth (measureCaption (captionText.toUpperCase()))
 {
     binding.sendInitialUpdate();
     setMouseCursor (juce::MouseCursor::LeftRightResizeCursor);
@@ -78,7 +79,7 @@ float RailSlider::measureCaption (const juce::String& upperCaseText)
 
 float RailSlider::getRailX() const
 {
-    return measureCaption (caption.toUpperCase()) + 18.0f;
+    return captionWidth + 18.0f;
 }
 
 juce::Rectangle<float> RailSlider::getValueArea() const
@@ -99,12 +100,10 @@ void RailSlider::paint (juce::Graphics& g)
     g.setColour (theme::accentWithAlpha (binding.isDragging() || isMouseOver() ? 0.24f : 0.12f));
     g.drawRoundedRectangle (0.5f, 0.5f, juce::jmax (0.0f, w - 1.0f), juce::jmax (0.0f, h - 1.0f), 12.0f, 1.0f);
 
-    const auto upper = caption.toUpperCase();
-    const float tw = measureCaption (upper);
-    theme::drawCaption (g, upper, { 10.0f, 0.0f, tw + 4.0f, h }, theme::textDim, kCaptionSize,
-                        juce::Justification::centredLeft, kCaptionKerning);
+    theme::drawCaption (g, caption.toUpperCase(), { 10.0f, 0.0f, captionWidth + 4.0f, h }, theme::textDim,
+                        kCaptionSize, juce::Justification::centredLeft, kCaptionKerning);
 
-    const float x0 = tw + 18.0f;
+    const float x0 = getRailX();
     const float y0 = h * 0.5f - 3.0f;
     g.setColour (theme::railTrack);
     g.fillRoundedRectangle (x0, y0, railLength, 6.0f, 3.0f);

@@ -51,6 +51,7 @@ private:
     float railLength;
     Formatter format;
     ParameterBinding binding;
+    float captionWidth; // of the upper-case caption, measured once
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (RailSlider)
 };

@@ -57,6 +57,16 @@ juce::String formatSigned (float value, int decimals)
     return digits;
 }
 
+juce::String formatFixed (float value, int decimals)
+{
+    if (! std::isfinite (value))
+        value = 0.0f;
+
+    const auto digits = decimalText (value, decimals);
+    const bool negative = value < 0.0f && digits.containsAnyOf ("123456789");
+    return negative ? "-" + digits : digits;
+}
+
 juce::String formatFrequency (float hz)
 {
     if (! std::isfinite (hz))

@@ -22,6 +22,12 @@ juce::String formatFrequency (float hz);
 // a + " · " + b: the joined tags ("cut · clean") and hints of the readouts.
 juce::String joinTag (const char* a, const char* b);
 
+// value with exactly the given decimals, halves rounded away from zero on the
+// value's exact decimal expansion (JUCE's float printing rounds them to even
+// here); a negative value keeps an ASCII minus. For plain readouts such as
+// "0.71" or "4.5".
+juce::String formatFixed (float value, int decimals);
+
 // "smooth · odd" and its siblings; the type index is clamped to 0..10.
 juce::String saturationTag (int type);
 

@@ -359,7 +359,7 @@ void EqGraph::drawReadout (juce::Graphics& g)
     const int type = juce::jlimit (0, (int) params::saturationTypes.size() - 1, juce::roundToInt (plainValue (*bp.type)));
     g.setFont (detailFont);
     g.setColour (theme::textMuted);
-    g.drawText ("Q " + juce::String (plainValue (*bp.q), 2) + juce::String (juce::CharPointer_UTF8 (" \xc2\xb7 "))
+    g.drawText ("Q " + formatFixed (plainValue (*bp.q), 2) + juce::String (juce::CharPointer_UTF8 (" \xc2\xb7 "))
                     + params::saturationTypes[(size_t) type].name,
                 juce::Rectangle<float> (bx + 14.0f, by + 34.0f, 110.0f, 15.0f), juce::Justification::centredLeft, false);
 

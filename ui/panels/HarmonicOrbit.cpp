@@ -2,6 +2,7 @@
 
 #include "plugin/Parameters.h"
 #include "ui/Theme.h"
+#include "ui/controls/ReadoutFormat.h"
 
 #include <cmath>
 
@@ -39,7 +40,7 @@ namespace
 
     juce::String percentText (float v)
     {
-        return (v >= 10.0f ? juce::String (juce::roundToInt (v)) : juce::String (v, 1)) + "%";
+        return (v >= 10.0f ? juce::String (juce::roundToInt (v)) : formatFixed (v, 1)) + "%";
     }
 
     const juce::String& enDash()

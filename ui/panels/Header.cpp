@@ -4,6 +4,7 @@
 #include "plugin/VelmoraProcessor.h"
 #include "presets/PresetManager.h"
 #include "ui/Theme.h"
+#include "ui/controls/ReadoutFormat.h"
 
 #include <cmath>
 
@@ -36,8 +37,8 @@ namespace
                  juce::roundToInt (r.getWidth()), juce::roundToInt (r.getHeight()) };
     }
 
-    void strokeOpen (juce::Graphics& g, std::initializer_list<juce::Point<float>> points, float thickness,
-                     juce::PathStrokeType::JointStyle joints)
+    // An open polyline, stroked 1.4 px with curved joints and rounded ends.
+    void strokeArrow (juce::Graphics& g, std::initializer_list<juce::Point<float>> points)
     {
         juce::Path path;
         bool first = true;
@@ -49,7 +50,7 @@ namespace
                 path.lineTo (p);
             first = false;
         }
-        g.strokePath (path, juce::PathStrokeType (thickness, joints, juce::PathStrokeType::rounded));
+        g.strokePath (path, juce::PathStrokeType (1.4f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
     }
 }
 
@@ -139,7 +140,7 @@ juce::String Header::getTooltipFor (Region region)
 
 juce::String Header::thdText (float percent)
 {
-    const auto number = percent >= 10.0f ? juce::String (juce::roundToInt (percent)) : juce::String (percent, 1);
+    const auto number = percent >= 10.0f ? juce::String (juce::roundToInt (percent)) : formatFixed (percent, 1);
     return number + "% THD";
 }
 
@@ -424,13 +425,11 @@ void Header::paintPresetBox (juce::Graphics& g, juce::Rectangle<float> box) cons
 
     const float previousX = x + 18.0f;
     g.setColour (hover == previousPreset ? theme::text : theme::textDim);
-    strokeOpen (g, { { previousX + 2.0f, cy - 4.0f }, { previousX - 2.0f, cy }, { previousX + 2.0f, cy + 4.0f } },
-                1.4f, juce::PathStrokeType::curved);
+    strokeArrow (g, { { previousX + 2.0f, cy - 4.0f }, { previousX - 2.0f, cy }, { previousX + 2.0f, cy + 4.0f } });
 
     const float nextX = x + w - 18.0f;
     g.setColour (hover == nextPreset ? theme::text : theme::textDim);
-    strokeOpen (g, { { nextX - 2.0f, cy - 4.0f }, { nextX + 2.0f, cy }, { nextX - 2.0f, cy + 4.0f } },
-                1.4f, juce::PathStrokeType::curved);
+    strokeArrow (g, { { nextX - 2.0f, cy - 4.0f }, { nextX + 2.0f, cy }, { nextX - 2.0f, cy + 4.0f } });
 
     // Name and category are centred together between the arrows.
     const float areaX = x + 30.0f;

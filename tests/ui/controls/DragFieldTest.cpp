@@ -456,6 +456,29 @@ TEST_F (DragFieldTest, DestroyedMidDragOrWhileEditingEndsCleanly)
     EXPECT_EQ (juce::Component::getNumCurrentlyModalComponents(), 0);
 }
 
+TEST_F (DragFieldTest, HoverFollowsThePointerAcrossTheModalEditor)
+{
+    // Opened from the field's border, so the pointer stays on the field
+    // itself. The modal editor takes the hover while it is open (the field
+    // hears an exit when it starts and an enter when it ends).
+    make (Kind::Frequency);
+    mouse->move ({ 1, 1 });
+    EXPECT_TRUE (field->isHovered());
+    mouse->doubleClick ({ 1, 1 });
+    ASSERT_NE (field->getEditor(), nullptr);
+    EXPECT_FALSE (field->isHovered());
+
+    // The pointer leaves while the editor is open, then Escape closes it.
+    mouse->leave();
+    typeAndPress ("", juce::KeyPress::escapeKey);
+    EXPECT_FALSE (field->isHovered());
+
+    // Closed with the pointer over the field: hovered again.
+    openEditor();
+    typeAndPress ("", juce::KeyPress::escapeKey);
+    EXPECT_TRUE (field->isHovered());
+}
+
 TEST_F (DragFieldTest, HoverAndEditingLooks)
 {
     using velmora::test::renderAtScale;

@@ -73,6 +73,17 @@ TEST (ReadoutFormat, FrequenciesInHertzAndKilohertz)
         EXPECT_EQ (velmora::ui::formatFrequency (c.hz), c.expected) << c.hz;
 }
 
+TEST (ReadoutFormat, FixedTextsRoundHalvesAwayFromZero)
+{
+    using velmora::ui::formatFixed;
+    EXPECT_EQ (formatFixed (0.125f, 2), "0.13"); // exact in binary: JUCE's printing would give 0.12
+    EXPECT_EQ (formatFixed (0.7071f, 2), "0.71");
+    EXPECT_EQ (formatFixed (4.25f, 1), "4.3");
+    EXPECT_EQ (formatFixed (12.0f, 0), "12");
+    EXPECT_EQ (formatFixed (-2.5f, 1), "-2.5");
+    EXPECT_EQ (formatFixed (-0.01f, 1), "0.0"); // no sign on a value shown as zero
+}
+
 TEST (ReadoutFormat, SaturationTagsClampTheirIndex)
 {
     using velmora::ui::saturationTag;

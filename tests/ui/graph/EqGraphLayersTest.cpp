@@ -253,6 +253,68 @@ TEST_F (GraphLayers, AHotBandWarmsItsHarmonicsAndShowsTheHottestCaption)
     EXPECT_NEAR (velmora::test::meanBrightness (cold, caption), velmora::test::meanBrightness (cold, plain), 0.01f);
 }
 
+TEST_F (GraphLayers, TheSelectedBandsWaveMovesOnlyWhileItsBandSounds)
+{
+    heatBand (2, 640.0f);
+    graph.setSelectedBand (2);
+    frames (20, 0.5f);
+    ASSERT_GT (graph.bandActivity[2].meter, 0.5f);
+    const float phase = graph.getWavePhase();
+    frame (0.5f);
+    EXPECT_NEAR (graph.getWavePhase(), phase + 2.4f * kDt, 1e-4f);
+
+    // Another band selected, then disabled: its wave stands still.
+    graph.setSelectedBand (0);
+    setBand (0, "on", 0.0f);
+    const float held = graph.getWavePhase();
+    frames (5, 0.5f);
+    EXPECT_EQ (graph.getWavePhase(), held);
+
+    // Back on band 3 while the music stops: the wave moves until its meter
+    // reaches 0, then stands still too.
+    graph.setSelectedBand (2);
+    int frame = 0;
+    while (graph.bandActivity[2].meter > 0.0f && frame < 300)
+    {
+        const float before = graph.getWavePhase();
+        this->frame (0.0f);
+        if (graph.bandActivity[2].meter > 0.0f)
+        {
+            EXPECT_NE (graph.getWavePhase(), before) << "frame " << frame;
+        }
+        ++frame;
+    }
+    EXPECT_LT (frame, 300);
+    const float still = graph.getWavePhase();
+    frames (10, 0.0f);
+    EXPECT_EQ (graph.getWavePhase(), still);
+}
+
+TEST_F (GraphLayers, TheFrameThatHidesTheWaveRepaintsAndThenTheGraphIsStill)
+{
+    // Only the band level moves, set straight into the meters: nothing else
+    // in the graph has a reason to repaint.
+    graph.setSelectedBand (2);
+    settle();
+    auto& level = processor.meters.bandLevel[2];
+    level.store (0.5f);
+    int repaints = graph.getRepaintRequestCount();
+    for (int i = 0; i < 5; ++i)
+    {
+        graph.tick (kDt);
+        EXPECT_EQ (graph.getRepaintRequestCount(), ++repaints);
+    }
+
+    level.store (0.0f);
+    while (graph.bandActivity[2].meter > 0.0f)
+    {
+        graph.tick (kDt);
+        EXPECT_EQ (graph.getRepaintRequestCount(), ++repaints) << "the wave moved or went";
+    }
+    settle (10);
+    EXPECT_EQ (graph.getRepaintRequestCount(), repaints);
+}
+
 TEST_F (GraphLayers, TheSameInputAndFrameTimesGiveTheSameParticles)
 {
     velmora::test::ScopedSettingsFile otherSettings;

@@ -100,7 +100,7 @@ TEST_F (SpectrumAnalyserTest, FullScaleSineReadsAboutSixDbInItsBinAtEveryRate)
     }
 }
 
-TEST_F (SpectrumAnalyserTest, SilenceAndAStoppedHostFadeOutAtThePartsRateThenReportOnce)
+TEST_F (SpectrumAnalyserTest, SilenceAndAStoppedHostFadeOutAtOnePointSixDbPerFrameThenReportOnce)
 {
     for (const bool pushSilence : { false, true })
     {
