@@ -68,6 +68,7 @@ protected:
         mouse = std::make_unique<DesktopMouse> (*editor, juce::Rectangle<int> (0, 0, 1200, 900), juce::Point<int>());
         signal = velmora::test::makeSignal (2, 1584, 48000.0, 0.3f);
         runFrames (30);
+        presetsBefore = userPresetFiles();
     }
 
     ~EditorSessionTest() override
@@ -75,8 +76,15 @@ protected:
         mouse.reset();
         editor.reset();
         processor.releaseResources();
-        if (savedFile.existsAsFile())
-            savedFile.deleteFile();
+        // Whatever the session saved goes again, even after a failed step.
+        for (const auto& file : userPresetFiles())
+            if (! presetsBefore.contains (file))
+                file.deleteFile();
+    }
+
+    juce::Array<juce::File> userPresetFiles() const
+    {
+        return processor.presetManager->getActiveUserPresetFolder().findChildFiles (juce::File::findFiles, false);
     }
 
     MainView& view() { return editor->getMainView(); }
@@ -157,7 +165,7 @@ protected:
     std::unique_ptr<DesktopMouse> mouse;
     juce::AudioBuffer<float> signal;
     juce::StringArray skipped;
-    juce::File savedFile;
+    juce::Array<juce::File> presetsBefore;
 };
 
 } // namespace
@@ -392,8 +400,9 @@ TEST_F (EditorSessionTest, OneSessionLikeAUser)
         EXPECT_EQ (header.getShownCategory(), "User");
         const int index = presets.getCurrentIndex();
         ASSERT_TRUE (juce::isPositiveAndBelow (index, (int) presets.getPresets().size()));
-        savedFile = presets.getPresets()[(size_t) index].file;
+        const auto savedFile = presets.getPresets()[(size_t) index].file;
         EXPECT_TRUE (savedFile.existsAsFile());
+        EXPECT_FALSE (presetsBefore.contains (savedFile));
         expectGestures ({});
     }
 
