@@ -20,14 +20,8 @@
 #include "ui/VelmoraEditor.h"
 #include "ui/controls/ReadoutFormat.h"
 
-#if __has_include("ui/bands/BandTower.h")
- #include "ui/bands/BandTower.h"
- #define VELMORA_SESSION_HAS_TOWERS 1
-#endif
-#if __has_include("ui/panels/BottomBar.h")
- #include "ui/panels/BottomBar.h"
- #define VELMORA_SESSION_HAS_BOTTOM_BAR 1
-#endif
+#include "ui/bands/BandTower.h"
+#include "ui/panels/BottomBar.h"
 
 #include <functional>
 #include <map>
@@ -125,7 +119,9 @@ protected:
             EXPECT_EQ (record.nestedBegins, 0);
             EXPECT_EQ (record.unmatchedEnds, 0);
             if (! stateReplaced)
+            {
                 EXPECT_EQ (record.valuesOutsideGesture, 0);
+            }
 
             const auto it = expected.find (id);
             EXPECT_EQ (record.gestures(), it != expected.end() ? it->second : 0);
@@ -150,13 +146,6 @@ protected:
             pressKey (target, juce::KeyPress ((int) character, {}, character));
     }
 
-    // A step that needs a view the editor does not hold yet is skipped, and
-    // the test reports every skipped step at its end.
-    void skipStep (const juce::String& step, const juce::String& missingView)
-    {
-        skipped.add (step + " (" + missingView + " is not in the editor)");
-    }
-
     velmora::test::ScopedSettingsFile settings;
     velmora::test::ScopedWorkArea workArea { juce::Rectangle<int> (0, 0, 2560, 1440) };
     VelmoraProcessor processor;
@@ -164,7 +153,6 @@ protected:
     std::unique_ptr<VelmoraEditor> editor;
     std::unique_ptr<DesktopMouse> mouse;
     juce::AudioBuffer<float> signal;
-    juce::StringArray skipped;
     juce::Array<juce::File> presetsBefore;
 };
 
@@ -208,23 +196,10 @@ TEST_F (EditorSessionTest, OneSessionLikeAUser)
     }
 
     //--------------------------------------------------------------------------
-   #if VELMORA_SESSION_HAS_TOWERS
     velmora::ui::BandTower* towers[MainView::kNumBands] {};
     for (int i = 0; i < MainView::kNumBands; ++i)
-        towers[i] = dynamic_cast<velmora::ui::BandTower*> (v.towers[i].get());
-    const bool haveTowers = towers[0] != nullptr;
-   #else
-    const bool haveTowers = false;
-   #endif
+        towers[i] = v.towers[i].get();
 
-    if (! haveTowers)
-    {
-        skipStep ("switch band 2 off on its tower", "BandTower");
-        skipStep ("pick Tape for band 4 with the picker, then for all bands with the modifier", "BandTower");
-        skipStep ("type 2.5k into band 1's frequency field", "BandTower");
-    }
-   #if VELMORA_SESSION_HAS_TOWERS
-    else
     {
         {
             SCOPED_TRACE ("switch band 2 off on its tower");
@@ -312,20 +287,11 @@ TEST_F (EditorSessionTest, OneSessionLikeAUser)
             expectGestures ({ { bandId (0, "freq"), 3 } });
         }
     }
-   #endif
 
-   #if VELMORA_SESSION_HAS_BOTTOM_BAR
-    auto* bottomBar = dynamic_cast<velmora::ui::BottomBar*> (&v.bottomBar);
-   #else
-    juce::Component* bottomBar = nullptr;
-   #endif
-    if (bottomBar == nullptr)
-        skipStep ("move mix on the bottom bar", "BottomBar");
-   #if VELMORA_SESSION_HAS_BOTTOM_BAR
-    else
+    //--------------------------------------------------------------------------
     {
         SCOPED_TRACE ("move mix on the bottom bar");
-        auto& mix = bottomBar->mixSlider;
+        auto& mix = v.bottomBar.mixSlider;
         const float before = plain ("mix");
         const juce::Point<float> start (mix.getRailX() + mix.getRailLength() * 0.5f, mix.getHeight() * 0.5f);
         mouse->press (start, {}, &mix);
@@ -344,7 +310,6 @@ TEST_F (EditorSessionTest, OneSessionLikeAUser)
         expectPresetName ("Init");
         expectGestures ({ { "mix", 1 } });
     }
-   #endif
 
     //--------------------------------------------------------------------------
     {
@@ -491,6 +456,4 @@ TEST_F (EditorSessionTest, OneSessionLikeAUser)
     }
 
     EXPECT_TRUE (recorder.allGesturesClosed());
-    if (! skipped.isEmpty())
-        GTEST_SKIP() << "steps skipped: " << skipped.joinIntoString ("; ");
 }
