@@ -125,8 +125,14 @@ void GainFader::mouseDrag (const juce::MouseEvent& e)
 {
     if (! binding.isDragging())
         return;
+    const bool wasFine = fine;
     fine = ParameterBinding::fineFactor (e.mods) < 1.0f;
     binding.mouseDrag (e);
+
+    // The bubble's hint shows the fine mode: a step that changes the mode but
+    // not the value (at a range end, or too small to move it) still shows it.
+    if (fine != wasFine)
+        repaintShown();
 }
 
 void GainFader::mouseUp (const juce::MouseEvent&)

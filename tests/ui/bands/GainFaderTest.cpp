@@ -106,6 +106,26 @@ TEST_F (GainFaderTest, FineFollowsTheModifiersOfEachEvent)
     EXPECT_FALSE (fader->isFine());
 }
 
+TEST_F (GainFaderTest, FineHintRepaintsWhenTheModeFlipsMidDrag)
+{
+    // Pinned at the top end, the value cannot move: only the mode changes.
+    velmora::test::setPlain (gain, 18.0f);
+    press (100.0f);
+    const struct { juce::ModifierKeys mods; bool fine; bool repaints; } steps[] {
+        { leftButton, false, false }, { withShift, true, true }, { withCtrl, true, false }, { leftButton, false, true },
+    };
+    float y = 100.0f;
+    for (const auto& step : steps)
+    {
+        const int before = fader->getRepaintRequests();
+        dragTo (y -= 10.0f, step.mods);
+        EXPECT_EQ (fader->isFine(), step.fine);
+        EXPECT_EQ (fader->getRepaintRequests() > before, step.repaints);
+    }
+    release (y);
+    EXPECT_NEAR (gainDb(), 18.0f, 0.006f);
+}
+
 TEST_F (GainFaderTest, WheelStepsHalfADecibelAsOneGesture)
 {
     struct Case { float deltaY; bool reversed; juce::ModifierKeys mods; float change; };
