@@ -70,9 +70,18 @@ int GainFader::barDirection (float dB)
     return hundredths > 1 ? 1 : (hundredths < -1 ? -1 : 0);
 }
 
+bool GainFader::showsHarmonics() const
+{
+    float harmonicSum = 0.0f;
+    for (const float ratio : display.harmonics)
+        harmonicSum += ratio;
+    return heatActive && (display.thd > 0.005f || harmonicSum > 0.00001f);
+}
+
 void GainFader::repaintShown()
 {
     shown.heatActive = heatActive;
+    shown.harmonics = showsHarmonics();
     shown.heat = display.heat;
     shown.heatPercent = wholePercent (display.heat);
     for (int i = 0; i < 4; ++i)
@@ -87,6 +96,7 @@ void GainFader::setHeat (const BandDisplay& newDisplay, bool newHeatActive)
     heatActive = newHeatActive;
 
     bool changed = heatActive != shown.heatActive
+                || showsHarmonics() != shown.harmonics
                 || std::abs (display.heat - shown.heat) > 0.006f
                 || wholePercent (display.heat) != shown.heatPercent;
     for (int i = 0; i < 4 && ! changed; ++i)
@@ -275,10 +285,7 @@ void GainFader::paint (juce::Graphics& g)
                 juce::Justification::centredRight, false);
 
     // Harmonic rows.
-    float harmonicSum = 0.0f;
-    for (const float ratio : display.harmonics)
-        harmonicSum += ratio;
-    const bool show = heatActive && (display.thd > 0.005f || harmonicSum > 0.00001f);
+    const bool show = showsHarmonics();
     for (int i = 0; i < 4; ++i)
     {
         const float rowY = 56.0f + 17.0f * (float) i;

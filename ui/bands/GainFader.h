@@ -75,6 +75,9 @@ public:
 
 private:
     void repaintShown();
+    // The H rows show the band's levels: a saturating boost that measures
+    // any distortion or harmonics.
+    bool showsHarmonics() const;
 
     const int band;
     // The gain parameter: value, running drag value, gestures and the laws
@@ -91,6 +94,7 @@ private:
     struct Shown
     {
         bool heatActive = false;
+        bool harmonics = false; // the H rows show levels (else accent stubs)
         float heat = 0.0f;
         int heatPercent = 0;
         float bars[4] {};

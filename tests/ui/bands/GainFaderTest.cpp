@@ -338,6 +338,30 @@ TEST_F (GainFaderTest, StillBandDoesNotRepaintAndSlowDriftDoes)
     }
 }
 
+TEST_F (GainFaderTest, HarmonicRowsTurningOnOrOffRepaint)
+{
+    // Levels too low for any bar: only the stubs' colour tells whether the
+    // rows show (heat colour) or not (accent), as the distortion crosses
+    // 0.005 % or the harmonics' sum crosses 0.00001.
+    BandDisplay display;
+    display.heat = 0.3f;
+    fader->setHeat (display, true);
+
+    struct Step { const char* what; float thd; float h2; bool repaints; };
+    for (const auto& step : { Step { "distortion appears", 0.006f, 0.0f, true },
+                              Step { "distortion still there", 0.007f, 0.0f, false },
+                              Step { "distortion gone", 0.004f, 0.0f, true },
+                              Step { "a trace of H2", 0.004f, 0.00002f, true },
+                              Step { "H2 gone", 0.0f, 0.0f, true } })
+    {
+        display.thd = step.thd;
+        display.harmonics[0] = step.h2;
+        const int before = fader->getRepaintRequests();
+        fader->setHeat (display, true);
+        EXPECT_EQ (fader->getRepaintRequests() > before, step.repaints) << step.what;
+    }
+}
+
 TEST_F (GainFaderTest, SelectionRepaintsOnlyOnChange)
 {
     const int base = fader->getRepaintRequests();
