@@ -84,6 +84,7 @@ void GainFader::repaintShown()
     shown.harmonics = showsHarmonics();
     shown.heat = display.heat;
     shown.heatPercent = wholePercent (display.heat);
+    shown.embers = emberCount (display.heat);
     for (int i = 0; i < 4; ++i)
         shown.bars[i] = barLevel (display.harmonics[i]);
     ++repaintRequests;
@@ -98,7 +99,8 @@ void GainFader::setHeat (const BandDisplay& newDisplay, bool newHeatActive)
     bool changed = heatActive != shown.heatActive
                 || showsHarmonics() != shown.harmonics
                 || std::abs (display.heat - shown.heat) > 0.006f
-                || wholePercent (display.heat) != shown.heatPercent;
+                || wholePercent (display.heat) != shown.heatPercent
+                || emberCount (display.heat) != shown.embers;
     for (int i = 0; i < 4 && ! changed; ++i)
         changed = std::abs (barLevel (display.harmonics[i]) - shown.bars[i]) > 0.006f;
 
@@ -167,6 +169,11 @@ void GainFader::mouseDoubleClick (const juce::MouseEvent& e)
 void GainFader::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
 {
     binding.mouseWheelMove (e, wheel);
+}
+
+int GainFader::emberCount (float heat)
+{
+    return heat > 0.05f ? juce::roundToInt (heat * 10.0f) : 0;
 }
 
 int GainFader::placeEmbers (int bandIndex, float heat, float handleY, Ember* out, int maxEmbers)

@@ -10,6 +10,7 @@
 #include "ui/bands/GainFader.h"
 
 #include <memory>
+#include <utility>
 
 using velmora::test::GestureRecorder;
 using velmora::ui::BandDisplay;
@@ -336,6 +337,31 @@ TEST_F (GainFaderTest, StillBandDoesNotRepaintAndSlowDriftDoes)
         fader->setHeat (display, c.active);
         EXPECT_EQ (fader->getRepaintRequests(), before + 1) << c.what;
     }
+}
+
+TEST_F (GainFaderTest, EmbersAppearingOrChangingInNumberRepaint)
+{
+    // Steps well inside the heat tolerance and the whole percent, across
+    // the ember threshold (0.05) and the counts' rounding (0.15: 1 -> 2).
+    BandDisplay display;
+    for (const auto& [from, to] : { std::pair { 0.049f, 0.051f }, std::pair { 0.051f, 0.049f },
+                                    std::pair { 0.149f, 0.151f }, std::pair { 0.151f, 0.149f } })
+    {
+        display.heat = from;
+        fader->setHeat (display, false);
+        fader->setHeat (display, true);
+        const int before = fader->getRepaintRequests();
+        display.heat = to;
+        fader->setHeat (display, true);
+        EXPECT_EQ (fader->getRepaintRequests(), before + 1) << from << " -> " << to;
+    }
+
+    display.heat = 0.3f;
+    fader->setHeat (display, true);
+    const int before = fader->getRepaintRequests();
+    display.heat = 0.302f; // same embers, same percent, within tolerance
+    fader->setHeat (display, true);
+    EXPECT_EQ (fader->getRepaintRequests(), before);
 }
 
 TEST_F (GainFaderTest, HarmonicRowsTurningOnOrOffRepaint)
