@@ -105,6 +105,7 @@ TEST_F (MainMenuTest, SaveDialogTexts)
     ASSERT_NE (dialog, nullptr);
 
     EXPECT_EQ (dialog->getName(), "Save Preset");
+    EXPECT_EQ (dialog->getDescription(), "Save Preset. Name your preset"); // title and message
     EXPECT_EQ (dialog->getAlertType(), juce::MessageBoxIconType::NoIcon);
     EXPECT_EQ (dialog->getTextEditorContents ("name"), loadedName);
     EXPECT_FALSE (dialog->getTextEditor ("name")->getPasswordCharacter() != 0);
@@ -208,6 +209,7 @@ TEST_F (MainMenuTest, FolderThatCannotBeWrittenShowsTheFailure)
     ASSERT_NE (box, nullptr);
     EXPECT_NE (box, v.saveDialog.getComponent());
     EXPECT_EQ (box->getName(), "Save Preset");
+    EXPECT_EQ (box->getDescription(), "Save Preset. Could not save the preset."); // title and message
     EXPECT_EQ (box->getAlertType(), juce::MessageBoxIconType::WarningIcon);
     EXPECT_EQ (box->getNumButtons(), 1);
     // Not themed: the framework's default look, no associated component.
