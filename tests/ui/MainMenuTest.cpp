@@ -341,3 +341,40 @@ TEST (MainMenuInTheEditor, EveryItemActsThroughTheOpenMenu)
     juce::PopupMenu::dismissAllActiveMenus();
     editor.reset();
 }
+
+// Closing the editor while the main menu is open does no harm: an item
+// picked afterwards in a menu still on screen reaches nothing.
+TEST (MainMenuInTheEditor, ClosingTheEditorWithTheMenuOpen)
+{
+    velmora::test::ScopedSettingsFile settings;
+    velmora::test::ScopedWorkArea area (juce::Rectangle<int> (0, 0, 2560, 1440));
+    VelmoraProcessor processor;
+    processor.uiScale = 1.0f;
+    ASSERT_EQ (processor.activeSlot, 0);
+
+    auto editor = std::make_unique<VelmoraEditor> (processor);
+    editor->addToDesktop (juce::ComponentPeer::windowIsTemporary);
+    editor->setVisible (true);
+    auto& header = editor->getMainView().header;
+    const auto button = header.getLayout().menuButton.getCentre();
+    header.mouseDown (velmora::test::makeMouseEvent (header, button, button));
+
+    juce::Component::SafePointer<juce::Component> menu;
+    auto& desktop = juce::Desktop::getInstance();
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+        if (auto* c = desktop.getComponent (i); c != nullptr && c->getName() == "menu")
+            menu = c;
+    ASSERT_NE (menu.getComponent(), nullptr);
+    for (int i = 0; i < 4; ++i) // "Switch to B"
+        menu->keyPressed (juce::KeyPress (juce::KeyPress::downKey));
+
+    editor.reset();
+    velmora::test::runMessageLoop();
+    if (menu != nullptr)
+        menu->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+    velmora::test::runMessageLoop();
+
+    EXPECT_EQ (processor.activeSlot, 0);
+    juce::PopupMenu::dismissAllActiveMenus();
+    velmora::test::runMessageLoop();
+}
