@@ -370,6 +370,10 @@ TEST (MainMenuInTheEditor, ClosingTheEditorWithTheMenuOpen)
 
     editor.reset();
     velmora::test::runMessageLoop();
+
+    // Closing the editor closes its menu; were it still there, choosing its
+    // item would act on nothing.
+    EXPECT_EQ (menu.getComponent(), nullptr);
     if (menu != nullptr)
         menu->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
     velmora::test::runMessageLoop();
