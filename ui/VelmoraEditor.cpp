@@ -42,6 +42,10 @@ VelmoraEditor::~VelmoraEditor()
     if (scaleDirty)
         saveScale (getScale());
 
+    // A popup menu opened from the views would otherwise stay on screen with
+    // nothing left to act on, drawn with a look-and-feel that is going away.
+    juce::PopupMenu::dismissAllActiveMenus();
+
     tooltipWindow.setLookAndFeel (nullptr);
     setLookAndFeel (nullptr);
 }

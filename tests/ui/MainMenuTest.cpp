@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "plugin/Parameters.h"
+#include "tests/plugin/ProcessorTestSupport.h"
 #include "tests/ui/panels/PanelTestSupport.h"
 #include "ui/MainView.h"
+#include "ui/VelmoraEditor.h"
 
 #include <memory>
 
@@ -103,6 +105,7 @@ TEST_F (MainMenuTest, SaveDialogTexts)
     ASSERT_NE (dialog, nullptr);
 
     EXPECT_EQ (dialog->getName(), "Save Preset");
+    EXPECT_EQ (dialog->getDescription(), "Save Preset. Name your preset"); // title and message
     EXPECT_EQ (dialog->getAlertType(), juce::MessageBoxIconType::NoIcon);
     EXPECT_EQ (dialog->getTextEditorContents ("name"), loadedName);
     EXPECT_FALSE (dialog->getTextEditor ("name")->getPasswordCharacter() != 0);
@@ -206,6 +209,7 @@ TEST_F (MainMenuTest, FolderThatCannotBeWrittenShowsTheFailure)
     ASSERT_NE (box, nullptr);
     EXPECT_NE (box, v.saveDialog.getComponent());
     EXPECT_EQ (box->getName(), "Save Preset");
+    EXPECT_EQ (box->getDescription(), "Save Preset. Could not save the preset."); // title and message
     EXPECT_EQ (box->getAlertType(), juce::MessageBoxIconType::WarningIcon);
     EXPECT_EQ (box->getNumButtons(), 1);
     // Not themed: the framework's default look, no associated component.
@@ -214,4 +218,167 @@ TEST_F (MainMenuTest, FolderThatCannotBeWrittenShowsTheFailure)
     EXPECT_FALSE (blocked.getChildFile ("Lost Preset.velmorapreset").exists());
 
     delete box;
+}
+
+// The menu as the user meets it: opened by the header's menu button in a
+// shown editor, each item picked with the keys in the real popup window, its
+// result delivered through the menu's own callback. ("Show user presets
+// folder" is left out: it starts the desktop's file browser.)
+TEST (MainMenuInTheEditor, EveryItemActsThroughTheOpenMenu)
+{
+    velmora::test::ScopedSettingsFile settings;
+    velmora::test::ScopedWorkArea area (juce::Rectangle<int> (0, 0, 2560, 1440));
+    velmora::presettest::ScratchFolder userFolder;
+    VelmoraProcessor processor;
+    velmora::test::useUserPresetFolder (processor, userFolder.get());
+    processor.uiScale = 1.0f;
+
+    auto editor = std::make_unique<VelmoraEditor> (processor);
+    editor->addToDesktop (juce::ComponentPeer::windowIsTemporary);
+    editor->setVisible (true);
+    auto& view = editor->getMainView();
+    view.stopTimer();
+    auto& header = view.header;
+
+    // The newest menu window on the desktop, or null.
+    const auto openMenu = []() -> juce::Component*
+    {
+        auto& desktop = juce::Desktop::getInstance();
+        for (int i = desktop.getNumComponents(); --i >= 0;)
+            if (auto* c = desktop.getComponent (i); c != nullptr && c->getName() == "menu" && c->isVisible())
+                return c;
+        return nullptr;
+    };
+    const auto press = [] (juce::Component& menu, int key, int times = 1)
+    {
+        for (int i = 0; i < times; ++i)
+            menu.keyPressed (juce::KeyPress (key));
+    };
+
+    // Opens the main menu from the header and picks its n-th item (1 = the
+    // first that can be chosen); a sub-item n of the size submenu when given.
+    const auto pick = [&] (int item, int sizeItem = 0)
+    {
+        const auto button = header.getLayout().menuButton.getCentre();
+        header.mouseDown (velmora::test::makeMouseEvent (header, button, button));
+        auto* menu = openMenu();
+        ASSERT_NE (menu, nullptr) << "the main menu did not open";
+        press (*menu, juce::KeyPress::downKey, item);
+        if (sizeItem > 0)
+        {
+            press (*menu, juce::KeyPress::rightKey); // opens the submenu at its first item
+            auto* sizes = openMenu();
+            ASSERT_NE (sizes, nullptr);
+            ASSERT_NE (sizes, menu) << "the size submenu did not open";
+            press (*sizes, juce::KeyPress::downKey, sizeItem - 1);
+            press (*sizes, juce::KeyPress::returnKey);
+        }
+        else
+        {
+            press (*menu, juce::KeyPress::returnKey);
+        }
+        velmora::test::runMessageLoop();
+        EXPECT_EQ (openMenu(), nullptr) << "the menu stayed open";
+    };
+
+    auto& presets = *processor.presetManager;
+    presets.loadPreset (4);
+    header.refresh();
+    ASSERT_NE (header.getShownName(), "Init");
+    const auto loadedName = header.getShownName();
+
+    {
+        SCOPED_TRACE ("Save preset...");
+        pick (1);
+        auto* dialog = view.saveDialog.getComponent();
+        ASSERT_NE (dialog, nullptr);
+        EXPECT_EQ (dialog->getTextEditorContents ("name"), loadedName);
+        dialog->exitModalState (0); // Cancel
+        velmora::test::runMessageLoop();
+        EXPECT_EQ (view.saveDialog.getComponent(), nullptr);
+        EXPECT_EQ (userFolder.listNames().size(), 0);
+    }
+    {
+        SCOPED_TRACE ("Init preset");
+        pick (2);
+        EXPECT_EQ (presets.getCurrentName(), "Init");
+        EXPECT_EQ (header.getShownName(), "Init");
+    }
+    auto& gain = *processor.apvts.getParameter (velmora::params::bandId (1, "gain"));
+    {
+        SCOPED_TRACE ("Switch to B, then Copy B to A");
+        gain.setValueNotifyingHost (0.75f);
+        pick (4);
+        EXPECT_EQ (processor.activeSlot, 1);
+        EXPECT_EQ (header.getShownSlot(), 1);
+        gain.setValueNotifyingHost (0.3f);
+        pick (5); // "Copy B to A" while B is active
+        pick (4); // "Switch to A"
+        EXPECT_EQ (processor.activeSlot, 0);
+        EXPECT_NEAR (gain.getValue(), 0.3f, 1.0e-6f);
+    }
+    {
+        SCOPED_TRACE ("Show Harmonic Orbit");
+        ASSERT_FALSE (view.orbit.isCollapsed());
+        pick (6);
+        EXPECT_TRUE (view.orbit.isCollapsed());
+        EXPECT_EQ (settings.read ("orbitCollapsed"), "1");
+        pick (6);
+        EXPECT_FALSE (view.orbit.isCollapsed());
+        EXPECT_EQ (settings.read ("orbitCollapsed"), "0");
+    }
+    {
+        SCOPED_TRACE ("UI Size");
+        struct Case { int sizeItem; float scale; };
+        for (const auto& c : { Case { 4, 1.5f }, Case { 1, 0.75f }, Case { 2, 1.0f } })
+        {
+            pick (7, c.sizeItem);
+            EXPECT_FLOAT_EQ (editor->getScale(), c.scale);
+            EXPECT_FLOAT_EQ (header.getUiScale(), c.scale);
+        }
+    }
+
+    juce::PopupMenu::dismissAllActiveMenus();
+    editor.reset();
+}
+
+// Closing the editor while the main menu is open does no harm: an item
+// picked afterwards in a menu still on screen reaches nothing.
+TEST (MainMenuInTheEditor, ClosingTheEditorWithTheMenuOpen)
+{
+    velmora::test::ScopedSettingsFile settings;
+    velmora::test::ScopedWorkArea area (juce::Rectangle<int> (0, 0, 2560, 1440));
+    VelmoraProcessor processor;
+    processor.uiScale = 1.0f;
+    ASSERT_EQ (processor.activeSlot, 0);
+
+    auto editor = std::make_unique<VelmoraEditor> (processor);
+    editor->addToDesktop (juce::ComponentPeer::windowIsTemporary);
+    editor->setVisible (true);
+    auto& header = editor->getMainView().header;
+    const auto button = header.getLayout().menuButton.getCentre();
+    header.mouseDown (velmora::test::makeMouseEvent (header, button, button));
+
+    juce::Component::SafePointer<juce::Component> menu;
+    auto& desktop = juce::Desktop::getInstance();
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+        if (auto* c = desktop.getComponent (i); c != nullptr && c->getName() == "menu")
+            menu = c;
+    ASSERT_NE (menu.getComponent(), nullptr);
+    for (int i = 0; i < 4; ++i) // "Switch to B"
+        menu->keyPressed (juce::KeyPress (juce::KeyPress::downKey));
+
+    editor.reset();
+    velmora::test::runMessageLoop();
+
+    // Closing the editor closes its menu; were it still there, choosing its
+    // item would act on nothing.
+    EXPECT_EQ (menu.getComponent(), nullptr);
+    if (menu != nullptr)
+        menu->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+    velmora::test::runMessageLoop();
+
+    EXPECT_EQ (processor.activeSlot, 0);
+    juce::PopupMenu::dismissAllActiveMenus();
+    velmora::test::runMessageLoop();
 }

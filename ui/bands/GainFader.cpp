@@ -70,11 +70,21 @@ int GainFader::barDirection (float dB)
     return hundredths > 1 ? 1 : (hundredths < -1 ? -1 : 0);
 }
 
+bool GainFader::showsHarmonics() const
+{
+    float harmonicSum = 0.0f;
+    for (const float ratio : display.harmonics)
+        harmonicSum += ratio;
+    return heatActive && (display.thd > 0.005f || harmonicSum > 0.00001f);
+}
+
 void GainFader::repaintShown()
 {
     shown.heatActive = heatActive;
+    shown.harmonics = showsHarmonics();
     shown.heat = display.heat;
     shown.heatPercent = wholePercent (display.heat);
+    shown.embers = emberCount (display.heat);
     for (int i = 0; i < 4; ++i)
         shown.bars[i] = barLevel (display.harmonics[i]);
     ++repaintRequests;
@@ -87,8 +97,10 @@ void GainFader::setHeat (const BandDisplay& newDisplay, bool newHeatActive)
     heatActive = newHeatActive;
 
     bool changed = heatActive != shown.heatActive
+                || showsHarmonics() != shown.harmonics
                 || std::abs (display.heat - shown.heat) > 0.006f
-                || wholePercent (display.heat) != shown.heatPercent;
+                || wholePercent (display.heat) != shown.heatPercent
+                || emberCount (display.heat) != shown.embers;
     for (int i = 0; i < 4 && ! changed; ++i)
         changed = std::abs (barLevel (display.harmonics[i]) - shown.bars[i]) > 0.006f;
 
@@ -125,8 +137,14 @@ void GainFader::mouseDrag (const juce::MouseEvent& e)
 {
     if (! binding.isDragging())
         return;
+    const bool wasFine = fine;
     fine = ParameterBinding::fineFactor (e.mods) < 1.0f;
     binding.mouseDrag (e);
+
+    // The bubble's hint shows the fine mode: a step that changes the mode but
+    // not the value (at a range end, or too small to move it) still shows it.
+    if (fine != wasFine)
+        repaintShown();
 }
 
 void GainFader::mouseUp (const juce::MouseEvent&)
@@ -151,6 +169,11 @@ void GainFader::mouseDoubleClick (const juce::MouseEvent& e)
 void GainFader::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
 {
     binding.mouseWheelMove (e, wheel);
+}
+
+int GainFader::emberCount (float heat)
+{
+    return heat > 0.05f ? juce::roundToInt (heat * 10.0f) : 0;
 }
 
 int GainFader::placeEmbers (int bandIndex, float heat, float handleY, Ember* out, int maxEmbers)
@@ -269,10 +292,7 @@ void GainFader::paint (juce::Graphics& g)
                 juce::Justification::centredRight, false);
 
     // Harmonic rows.
-    float harmonicSum = 0.0f;
-    for (const float ratio : display.harmonics)
-        harmonicSum += ratio;
-    const bool show = heatActive && (display.thd > 0.005f || harmonicSum > 0.00001f);
+    const bool show = showsHarmonics();
     for (int i = 0; i < 4; ++i)
     {
         const float rowY = 56.0f + 17.0f * (float) i;

@@ -65,6 +65,8 @@ public:
         float x, y, radius, alpha;
     };
     static int placeEmbers (int band, float heat, float handleY, Ember* out, int maxEmbers);
+    // How many embers a heat asks for: heat x 10 rounded, none up to 0.05.
+    static int emberCount (float heat);
 
     float getValue() const noexcept { return binding.getValue(); }
     bool isDragging() const noexcept { return binding.isDragging(); }
@@ -75,6 +77,9 @@ public:
 
 private:
     void repaintShown();
+    // The H rows show the band's levels: a saturating boost that measures
+    // any distortion or harmonics.
+    bool showsHarmonics() const;
 
     const int band;
     // The gain parameter: value, running drag value, gestures and the laws
@@ -91,8 +96,10 @@ private:
     struct Shown
     {
         bool heatActive = false;
+        bool harmonics = false; // the H rows show levels (else accent stubs)
         float heat = 0.0f;
         int heatPercent = 0;
+        int embers = 0;         // how many embers the heat asks for
         float bars[4] {};
     };
     Shown shown;

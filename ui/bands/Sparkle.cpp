@@ -20,8 +20,12 @@ juce::Path makeSparklePath (juce::Point<float> centre, float r)
 
 void drawSparkle (juce::Graphics& g, juce::Point<float> centre, float radius, juce::Colour colour)
 {
+    // The air displays draw dozens of these a frame: one unit star, made once,
+    // placed by a transform (its control points scale with the radius).
+    static const juce::Path unitStar = makeSparklePath ({}, 1.0f);
+
     g.setColour (colour);
-    g.fillPath (makeSparklePath (centre, radius));
+    g.fillPath (unitStar, juce::AffineTransform::scale (radius).translated (centre.x, centre.y));
 }
 
 } // namespace velmora::ui

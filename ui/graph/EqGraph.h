@@ -111,6 +111,10 @@ public:
     float getTopDb() const { return topDb; }
     float getBottomDb() const { return bottomDb; }
 
+    // The response curves in dB at curve point k (0..585, x = min (2k, 1168)).
+    float getBandDb (int band, int point) const { return bandDb[band][point]; }
+    float getTotalDb (int point) const { return totalDb[point]; }
+
     // Counts every repaint the graph asks for (hover, selection, frames).
     int getRepaintRequestCount() const { return repaintRequests; }
 

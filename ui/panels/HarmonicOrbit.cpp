@@ -38,6 +38,21 @@ namespace
         return on ? juce::jmax (d.thd, 0.0f) : 0.0f;
     }
 
+    // What the distortion readout shows, as a number (equal keys, equal
+    // texts): whole percent from 10 %, else tenths rounded as the text is.
+    int thdReadoutKey (float v)
+    {
+        if (v >= 10.0f)
+            return -1 - juce::roundToInt (v);
+        return (int) std::floor ((double) v * 10.0 + 0.5);
+    }
+
+    // The even share that the percentages show, or -1 for the dashes.
+    int balanceReadoutKey (bool on, const BandDisplay& d)
+    {
+        return showsSignal (on, d) ? juce::roundToInt (juce::jlimit (0.0f, 1.0f, d.evenOdd) * 100.0f) : -1;
+    }
+
     juce::String percentText (float v)
     {
         return (v >= 10.0f ? juce::String (juce::roundToInt (v)) : formatFixed (v, 1)) + "%";
@@ -113,10 +128,13 @@ void HarmonicOrbit::setData (int newBand, int newType, bool newOn, const BandDis
         same = near (petalLevel (newDisplay.harmonics[k]), petalLevel (display.harmonics[k]));
 
     // A signal that appears or goes changes the bar, the percentages and the
-    // petal colours, and the readout changes colour at 0.005 %, even when
-    // every value moved less than its tolerance.
+    // petal colours, the readout changes colour at 0.005 %, and a readout
+    // text can change by one digit, even when every value moved less than
+    // its tolerance: otherwise a steady band could keep a stale digit.
     same = same && showsSignal (newOn, newDisplay) == hasSignal()
-                && (shownThd (newOn, newDisplay) > 0.005f) == (shownThd (bandOn, display) > 0.005f);
+                && (shownThd (newOn, newDisplay) > 0.005f) == (shownThd (bandOn, display) > 0.005f)
+                && thdReadoutKey (shownThd (newOn, newDisplay)) == thdReadoutKey (shownThd (bandOn, display))
+                && balanceReadoutKey (newOn, newDisplay) == balanceReadoutKey (bandOn, display);
 
     if (same)
         return;

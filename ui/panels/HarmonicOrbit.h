@@ -28,8 +28,9 @@ public:
 
     // The selected band's index, saturation type (0..10), on switch and
     // display record, once per frame. Repaints only when something shown
-    // moved beyond its tolerance or the band's signal appeared or went; a
-    // collapsed orbit stores the values without repainting.
+    // moved beyond its tolerance, the band's signal appeared or went, or a
+    // readout's text changed; a collapsed orbit stores the values without
+    // repainting.
     void setData (int band, int type, bool on, const BandDisplay& display);
 
     // Switches the form, keeping the top-left corner (176 x 34 collapsed,

@@ -10,6 +10,7 @@
 #include "ui/bands/GainFader.h"
 
 #include <memory>
+#include <utility>
 
 using velmora::test::GestureRecorder;
 using velmora::ui::BandDisplay;
@@ -104,6 +105,26 @@ TEST_F (GainFaderTest, FineFollowsTheModifiersOfEachEvent)
     EXPECT_FALSE (fader->isFine());
     release (90.0f);
     EXPECT_FALSE (fader->isFine());
+}
+
+TEST_F (GainFaderTest, FineHintRepaintsWhenTheModeFlipsMidDrag)
+{
+    // Pinned at the top end, the value cannot move: only the mode changes.
+    velmora::test::setPlain (gain, 18.0f);
+    press (100.0f);
+    const struct { juce::ModifierKeys mods; bool fine; bool repaints; } steps[] {
+        { leftButton, false, false }, { withShift, true, true }, { withCtrl, true, false }, { leftButton, false, true },
+    };
+    float y = 100.0f;
+    for (const auto& step : steps)
+    {
+        const int before = fader->getRepaintRequests();
+        dragTo (y -= 10.0f, step.mods);
+        EXPECT_EQ (fader->isFine(), step.fine);
+        EXPECT_EQ (fader->getRepaintRequests() > before, step.repaints);
+    }
+    release (y);
+    EXPECT_NEAR (gainDb(), 18.0f, 0.006f);
 }
 
 TEST_F (GainFaderTest, WheelStepsHalfADecibelAsOneGesture)
@@ -315,6 +336,55 @@ TEST_F (GainFaderTest, StillBandDoesNotRepaintAndSlowDriftDoes)
         const int before = fader->getRepaintRequests();
         fader->setHeat (display, c.active);
         EXPECT_EQ (fader->getRepaintRequests(), before + 1) << c.what;
+    }
+}
+
+TEST_F (GainFaderTest, EmbersAppearingOrChangingInNumberRepaint)
+{
+    // Steps well inside the heat tolerance and the whole percent, across
+    // the ember threshold (0.05) and the counts' rounding (0.15: 1 -> 2).
+    BandDisplay display;
+    for (const auto& [from, to] : { std::pair { 0.049f, 0.051f }, std::pair { 0.051f, 0.049f },
+                                    std::pair { 0.149f, 0.151f }, std::pair { 0.151f, 0.149f } })
+    {
+        display.heat = from;
+        fader->setHeat (display, false);
+        fader->setHeat (display, true);
+        const int before = fader->getRepaintRequests();
+        display.heat = to;
+        fader->setHeat (display, true);
+        EXPECT_EQ (fader->getRepaintRequests(), before + 1) << from << " -> " << to;
+    }
+
+    display.heat = 0.3f;
+    fader->setHeat (display, true);
+    const int before = fader->getRepaintRequests();
+    display.heat = 0.302f; // same embers, same percent, within tolerance
+    fader->setHeat (display, true);
+    EXPECT_EQ (fader->getRepaintRequests(), before);
+}
+
+TEST_F (GainFaderTest, HarmonicRowsTurningOnOrOffRepaint)
+{
+    // Levels too low for any bar: only the stubs' colour tells whether the
+    // rows show (heat colour) or not (accent), as the distortion crosses
+    // 0.005 % or the harmonics' sum crosses 0.00001.
+    BandDisplay display;
+    display.heat = 0.3f;
+    fader->setHeat (display, true);
+
+    struct Step { const char* what; float thd; float h2; bool repaints; };
+    for (const auto& step : { Step { "distortion appears", 0.006f, 0.0f, true },
+                              Step { "distortion still there", 0.007f, 0.0f, false },
+                              Step { "distortion gone", 0.004f, 0.0f, true },
+                              Step { "a trace of H2", 0.004f, 0.00002f, true },
+                              Step { "H2 gone", 0.0f, 0.0f, true } })
+    {
+        display.thd = step.thd;
+        display.harmonics[0] = step.h2;
+        const int before = fader->getRepaintRequests();
+        fader->setHeat (display, true);
+        EXPECT_EQ (fader->getRepaintRequests() > before, step.repaints) << step.what;
     }
 }
 

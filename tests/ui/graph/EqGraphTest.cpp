@@ -223,4 +223,62 @@ TEST_F (GraphModel, DisplayFilterMatchesTheCookbookResponse)
     EXPECT_NEAR (EqGraph::Biquad {}.magnitudeDb (1.0), 0.0, 1.0e-12);
     EXPECT_NEAR ((EqGraph::Biquad { 0, 0, 0, 0, 0 }.magnitudeDb (1.0)), -240.0, 1.0e-9);
 }
+
+TEST_F (GraphModel, EachBandDrawsItsOwnShapeAndTheTotalSumsTheEnabledOnes)
+{
+    // Curve point 331 stands at x 662 (about 1 kHz); every band below sits
+    // exactly there, so its node frequency is one of the curve's points.
+    constexpr int kCentre = 331, kLow = 0, kHigh = 585;
+    const float centreHz = EqGraph::frequencyAtX (2.0f * kCentre);
+    const int nyquistPoint = (int) std::ceil (EqGraph::xForFrequency (11025.0f) / 2.0f);
+
+    struct Setting { int band; float gain; bool on; };
+    struct Check { int band; int point; float db, tolerance; }; // band -1: the total
+    struct Case { double rate; std::vector<Setting> bands; std::vector<Check> checks; const char* what; };
+    const Case cases[] {
+        { 48000.0, { { 2, 12.0f, true } },
+          { { 2, kCentre, 12.0f, 0.02f }, { 2, kLow, 0.0f, 0.05f }, { 2, kHigh, 0.0f, 0.1f }, { -1, kCentre, 12.0f, 0.02f } },
+          "a bell reaches its gain at its frequency and 0 dB far from it" },
+        { 48000.0, { { 2, -9.0f, true } }, { { 2, kCentre, -9.0f, 0.02f }, { 2, kLow, 0.0f, 0.05f } }, "a cut" },
+        { 48000.0, { { 0, 12.0f, true } },
+          { { 0, kLow, 12.0f, 0.1f }, { 0, kCentre, 6.0f, 0.02f }, { 0, kHigh, 0.0f, 0.1f } },
+          "a low shelf lifts the lows, half its gain at the corner" },
+        { 48000.0, { { 4, 12.0f, true } },
+          { { 4, kLow, 0.0f, 0.1f }, { 4, kCentre, 6.0f, 0.02f }, { 4, kHigh, 12.0f, 0.2f } },
+          "a high shelf lifts the highs, half its gain at the corner" },
+        { 22050.0, { { 4, 12.0f, true } },
+          { { 4, nyquistPoint - 2, 12.0f, 0.3f }, { 4, nyquistPoint, 0.0f, 0.0f }, { 4, kHigh, 0.0f, 0.0f },
+            { -1, kHigh, 0.0f, 0.0f } },
+          "points above Nyquist read 0 dB" },
+        { 48000.0, { { 1, 6.0f, true }, { 2, 6.0f, true } }, { { -1, kCentre, 12.0f, 0.03f } },
+          "two enabled bells add up in dB" },
+        { 48000.0, { { 1, 6.0f, false }, { 2, 6.0f, true } },
+          { { -1, kCentre, 6.0f, 0.02f }, { 1, kCentre, 6.0f, 0.02f } },
+          "a disabled band keeps its own curve but adds nothing to the total" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        processor.sampleRate.store (c.rate);
+        for (int band = 0; band < 5; ++band)
+        {
+            setPlain (band, "gain", 0.0f);
+            setPlain (band, "on", 1.0f);
+            setPlain (band, "q", 0.71f);
+            setPlain (band, "freq", centreHz);
+        }
+        for (const auto& s : c.bands)
+        {
+            setPlain (s.band, "gain", s.gain);
+            setPlain (s.band, "on", s.on ? 1.0f : 0.0f);
+        }
+        settle (2);
+        for (const auto& check : c.checks)
+        {
+            SCOPED_TRACE (check.point);
+            const float db = check.band < 0 ? graph.getTotalDb (check.point) : graph.getBandDb (check.band, check.point);
+            EXPECT_NEAR (db, check.db, check.tolerance) << "band " << check.band;
+        }
+    }
+}
 } // namespace

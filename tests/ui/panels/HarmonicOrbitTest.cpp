@@ -280,6 +280,35 @@ TEST_F (HarmonicOrbitTest, RepaintsWhenTheSignalAppearsOrGoes)
     EXPECT_EQ (repaints.count, 4);
 }
 
+TEST_F (HarmonicOrbitTest, RepaintsWhenAReadoutTextChanges)
+{
+    // Steps inside the tolerances that still change a digit of the distortion
+    // readout or of the balance percentages; a steady band must not keep the
+    // old digit.
+    struct Case { const char* what; float thdFrom, thdTo, balanceFrom, balanceTo; bool repaints; };
+    const Case cases[] {
+        { "1.04 % to 1.06 % (1.0% to 1.1%)", 1.04f, 1.06f, 0.5f, 0.5f, true },
+        { "1.01 % to 1.03 % (1.0% both)", 1.01f, 1.03f, 0.5f, 0.5f, false },
+        { "9.99 % to 10.01 % (10.0% to 10%)", 9.99f, 10.01f, 0.5f, 0.5f, true },
+        { "12.48 % to 12.51 % (12% to 13%)", 12.48f, 12.51f, 0.5f, 0.5f, true },
+        { "12.1 % to 12.13 % (12% both)", 12.1f, 12.13f, 0.5f, 0.5f, false },
+        { "balance 0.5249 to 0.5251 (52% to 53%)", 2.0f, 2.0f, 0.5249f, 0.5251f, true },
+        { "balance 0.521 to 0.523 (52% both)", 2.0f, 2.0f, 0.521f, 0.523f, false },
+    };
+
+    RepaintCounter repaints (orbit);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        orbit.setData (1, 0, true, makeDisplay (0.1f, 0.0f, 0.0f, 0.0f, 0.9f, 50.0f, 0.3f));
+        orbit.setData (0, 0, true, makeDisplay (0.1f, 0.0f, 0.0f, 0.0f, c.balanceFrom, c.thdFrom, 0.3f));
+        const int before = repaints.count;
+        orbit.setData (0, 0, true, makeDisplay (0.1f, 0.0f, 0.0f, 0.0f, c.balanceTo, c.thdTo, 0.3f));
+        EXPECT_EQ (repaints.count - before, c.repaints ? 1 : 0);
+        EXPECT_FLOAT_EQ (orbit.getDisplay().thd, c.repaints ? c.thdTo : c.thdFrom);
+    }
+}
+
 TEST_F (HarmonicOrbitTest, CollapsedStoresWithoutRepainting)
 {
     orbit.setCollapsed (true);
