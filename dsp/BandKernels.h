@@ -10,6 +10,7 @@
 
 #include "dsp/BandEq.h"
 #include "dsp/EngineState.h"
+#include "dsp/LaneKernels.h"
 #include "dsp/MonitorMix.h"
 
 #include <algorithm>
@@ -54,127 +55,10 @@ inline float HarmonicEngine::Impl::generateHarmonics (BandState& b, ChannelState
     return outgoing + (incoming - outgoing) * qualityFadeValue;
 }
 
-// One allpass chain (AllpassChain::process) over the lanes, in place on x.
-inline void processAllpassLanes (const float (*coefficient)[kMaxLanes], float (*input)[kMaxLanes],
-                                 float (*output)[kMaxLanes], int sections, float* x, int width) noexcept
-{
-    for (int k = 0; k < sections; ++k)
-    {
-        for (int l = 0; l < width; ++l)
-        {
-            const float y = coefficient[k][l] * (x[l] - output[k][l]) + input[k][l];
-            input[k][l] = x[l];
-            output[k][l] = std::fabs (y) < 1.0e-20f ? 0.0f : y;
-            x[l] = y;
-        }
-    }
-}
-
 inline void HarmonicEngine::Impl::shapeOversampledLanes (OversampledLanes& os, const float (*x)[kMaxLanes],
                                                         const float (*typeFades)[kMaxLanes], float (*out)[kMaxLanes], int len)
 {
-    constexpr int kUp = 0, kDown = 1, kEven = 0, kOdd = 1;
-    const int width = os.width;
-    const int factor = 1 << os.stages;
-
-    // All current shapers of one type and no crossfade: the shaper runs as
-    // a lane loop of that type; otherwise per lane as in shapeOversampled.
-    bool uniform = true;
-    for (int l = 0; l < os.count; ++l)
-        uniform = uniform && os.shaper[l].type == os.shaper[0].type
-                          && os.shaper[l].type != static_cast<int> (SaturationType::Digital);
-
-    for (int i = 0; i < len; ++i)
-    {
-        float samples[Oversampler::kMaxFactor][kMaxLanes];
-        for (int l = 0; l < width; ++l)
-            samples[0][l] = x[i][l];
-
-        // Upsample: the even path gives the sample on the input's instant,
-        // the odd path the one half a period later.
-        int n = 1;
-        for (int stage = 0; stage < os.stages; ++stage)
-        {
-            float current[Oversampler::kMaxFactor][kMaxLanes];
-            for (int k = 0; k < n; ++k)
-                for (int l = 0; l < width; ++l)
-                    current[k][l] = samples[k][l];
-            for (int k = 0; k < n; ++k)
-            {
-                float even[kMaxLanes], odd[kMaxLanes];
-                for (int l = 0; l < width; ++l)
-                    even[l] = odd[l] = current[k][l];
-                processAllpassLanes (os.coefficient[stage][kUp][kEven], os.input[stage][kUp][kEven],
-                                     os.output[stage][kUp][kEven], os.sections[stage][kUp][kEven], even, width);
-                processAllpassLanes (os.coefficient[stage][kUp][kOdd], os.input[stage][kUp][kOdd],
-                                     os.output[stage][kUp][kOdd], os.sections[stage][kUp][kOdd], odd, width);
-                for (int l = 0; l < width; ++l)
-                {
-                    samples[2 * k][l] = even[l];
-                    samples[2 * k + 1][l] = odd[l];
-                }
-            }
-            n *= 2;
-        }
-
-        // Shape every high-rate sample (Shaper::processStep, with the type
-        // crossfade of shapeOversampled).
-        bool fading = false;
-        for (int l = 0; l < os.count; ++l)
-            fading = fading || typeFades[i][l] < 1.0f;
-
-        if (uniform && ! fading)
-        {
-            shapeUniformLanes (os, samples, factor);
-        }
-        else
-        {
-            for (int l = 0; l < os.count; ++l)
-            {
-                const float typeFade = typeFades[i][l];
-                float previous = os.previous[l];
-                for (int j = 0; j < factor; ++j)
-                {
-                    const float v = samples[j][l];
-                    float result = os.shaper[l].processStep (v, previous);
-                    if (typeFade < 1.0f)
-                    {
-                        const float outgoing = os.previousShaper[l].processStep (v, previous);
-                        result = outgoing + (result - outgoing) * typeFade;
-                    }
-                    previous = v;
-                    samples[j][l] = result;
-                }
-                os.previous[l] = previous;
-            }
-        }
-
-        // Downsample: the earlier sample of each pair takes the odd
-        // (delayed) branch, which makes the pair sum the half-band low-pass.
-        n = factor;
-        for (int stage = os.stages - 1; stage >= 0; --stage)
-        {
-            n /= 2;
-            for (int j = 0; j < n; ++j)
-            {
-                float a[kMaxLanes], b[kMaxLanes];
-                for (int l = 0; l < width; ++l)
-                {
-                    a[l] = samples[2 * j][l];
-                    b[l] = samples[2 * j + 1][l];
-                }
-                processAllpassLanes (os.coefficient[stage][kDown][kOdd], os.input[stage][kDown][kOdd],
-                                     os.output[stage][kDown][kOdd], os.sections[stage][kDown][kOdd], a, width);
-                processAllpassLanes (os.coefficient[stage][kDown][kEven], os.input[stage][kDown][kEven],
-                                     os.output[stage][kDown][kEven], os.sections[stage][kDown][kEven], b, width);
-                for (int l = 0; l < width; ++l)
-                    samples[j][l] = 0.5f * (a[l] + b[l]);
-            }
-        }
-
-        for (int l = 0; l < width; ++l)
-            out[i][l] = samples[0][l];
-    }
+    kernels->oversample (os, x, typeFades, out, len);
 }
 
 // Calls f with the saturation type (not Digital, which has no lane form;
@@ -210,27 +94,6 @@ inline Shaper shaperOfType (const Shaper& shaper) noexcept
     s.shapeA = shaper.shapeA;
     s.shapeB = shaper.shapeB;
     return s;
-}
-
-template <int Type>
-inline void shapeLanesOfType (OversampledLanes& os, float (*samples)[kMaxLanes], int factor) noexcept
-{
-    for (int j = 0; j < factor; ++j)
-    {
-        for (int l = 0; l < os.width; ++l)
-        {
-            samples[j][l] = shaperOfType<Type> (os.shaper[l]).process (samples[j][l]);
-        }
-    }
-}
-
-inline void HarmonicEngine::Impl::shapeUniformLanes (OversampledLanes& os, float (*samples)[kMaxLanes], int factor)
-{
-    // Only the current shaper acts; the previous input is the last sample.
-    for (int l = 0; l < os.count; ++l)
-        os.previous[l] = samples[factor - 1][l];
-
-    withConstantType (os.shaper[0].type, [&] (auto type) { shapeLanesOfType<decltype (type)::value> (os, samples, factor); });
 }
 
 inline void HarmonicEngine::Impl::loadOversampledLanes (OversampledLanes& os, const LaneBlock& lanes, int q)

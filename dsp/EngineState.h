@@ -331,7 +331,6 @@ struct HarmonicEngine::Impl
     inline void storeOversampledLanes (const OversampledLanes& os, const LaneBlock& lanes, int q);
     inline void shapeOversampledLanes (OversampledLanes& os, const float (*x)[kMaxLanes],
                                        const float (*typeFades)[kMaxLanes], float (*out)[kMaxLanes], int len);
-    inline void shapeUniformLanes (OversampledLanes& os, float (*samples)[kMaxLanes], int factor);
 
     // Cleaning and measurement (HarmonicCleaning.cpp).
     void updateCleaningCoefficients (BandState& b, float fc);

@@ -99,6 +99,11 @@ struct OversampledLanes
 {
     static constexpr int kSections = AllpassChain::kMaxSections;
 
+    // High-rate samples of one group of up to eight lanes through a sub-block.
+    static constexpr int kRowWidth = 8;
+    static constexpr int kRows = kControlInterval * Oversampler::kMaxFactor;
+    using Row = float[kRowWidth];
+
     int count = 0;     // active lanes, padded up to a multiple of four in width
     int width = 0;
     int stages = 0;
@@ -110,6 +115,7 @@ struct OversampledLanes
     Shaper shaper[kMaxLanes];
     Shaper previousShaper[kMaxLanes];
     int lane[kMaxLanes];
+    Row rowsA[kRows], rowsB[kRows], rowsOdd[kRows / 2], rowsEven[kRows / 2];
 };
 
 } // namespace velmora::dsp

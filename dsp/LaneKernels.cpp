@@ -10,6 +10,7 @@
 // 16-lane group leaves the long per-sample chains nothing to overlap with.
 
 #include "dsp/LaneKernels.h"
+#include "dsp/OversampledKernels.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -41,7 +42,13 @@ void probesSse2 (ProbeBlock& probes, int len, const LaneConstants& k) noexcept
     runAllLanes<ProbeGroup, LaneVec4, LaneVec4, kProbeLanesUsed> (probes, probes.count, len, k);
 }
 
-constexpr LaneKernelSet kSse2 { equaliseSse2, finishSse2, probesSse2, 4, "sse2" };
+void oversampleSse2 (OversampledLanes& os, const float (*x)[kMaxLanes], const float (*typeFades)[kMaxLanes],
+                     float (*out)[kMaxLanes], int len) noexcept
+{
+    oversampleAllLanes<LaneVec4, LaneVec4> (os, x, typeFades, out, len);
+}
+
+constexpr LaneKernelSet kSse2 { equaliseSse2, finishSse2, probesSse2, oversampleSse2, 4, "sse2" };
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #define VELMORA_HAS_WIDE_LANES 1
@@ -68,7 +75,14 @@ void probesAvx2 (ProbeBlock& probes, int len, const LaneConstants& k) noexcept
     runAllLanes<ProbeGroup, LaneVec8, LaneVec4, kProbeLanesUsed> (probes, probes.count, len, k);
 }
 
-constexpr LaneKernelSet kAvx2 { equaliseAvx2, finishAvx2, probesAvx2, 8, "avx2" };
+__attribute__ ((target ("avx2")))
+void oversampleAvx2 (OversampledLanes& os, const float (*x)[kMaxLanes], const float (*typeFades)[kMaxLanes],
+                     float (*out)[kMaxLanes], int len) noexcept
+{
+    oversampleAllLanes<LaneVec8, LaneVec4> (os, x, typeFades, out, len);
+}
+
+constexpr LaneKernelSet kAvx2 { equaliseAvx2, finishAvx2, probesAvx2, oversampleAvx2, 8, "avx2" };
 
 bool runsAvx2() noexcept
 {

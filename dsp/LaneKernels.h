@@ -504,6 +504,10 @@ struct LaneKernelSet
     void (*equalise) (LaneBlock&, int, const LaneConstants&) noexcept;
     void (*finish) (LaneBlock&, int, const LaneConstants&) noexcept;
     void (*probes) (ProbeBlock&, int, const LaneConstants&) noexcept;
+    // The oversampled shaping of the lanes of os (width lanes, count real)
+    // from x to out, with the type fade of each sample and lane.
+    void (*oversample) (OversampledLanes& os, const float (*x)[kMaxLanes], const float (*typeFades)[kMaxLanes],
+                        float (*out)[kMaxLanes], int len) noexcept;
     int probeGroup; // ProbeBlock lanes are zero up to a multiple of this
     const char* name;
 };
