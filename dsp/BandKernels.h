@@ -102,7 +102,7 @@ inline void HarmonicEngine::Impl::loadOversampledLanes (OversampledLanes& os, co
     for (int l = 0; l < lanes.count; ++l)
         if (bands[lanes.band[l]].active)
             os.lane[os.count++] = l;
-    os.width = (os.count + 3) & ~3;
+    os.width = os.count <= 4 ? 4 : os.count <= 8 ? 8 : kMaxLanes;
     os.stages = 0;
     if (os.count == 0)
         return;

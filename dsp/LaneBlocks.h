@@ -99,12 +99,12 @@ struct OversampledLanes
 {
     static constexpr int kSections = AllpassChain::kMaxSections;
 
-    // High-rate samples of one group of up to eight lanes through a sub-block.
-    static constexpr int kRowWidth = 8;
+    // High-rate samples of up to sixteen lanes through a sub-block.
+    static constexpr int kRowWidth = 16;
     static constexpr int kRows = kControlInterval * Oversampler::kMaxFactor;
     using Row = float[kRowWidth];
 
-    int count = 0;     // active lanes, padded up to a multiple of four in width
+    int count = 0;     // active lanes, padded to a width of 4, 8 or 16
     int width = 0;
     int stages = 0;
     int sections[Oversampler::kMaxStages][2][2] {}; // stage, up/down, even/odd path
@@ -115,7 +115,7 @@ struct OversampledLanes
     Shaper shaper[kMaxLanes];
     Shaper previousShaper[kMaxLanes];
     int lane[kMaxLanes];
-    Row rowsA[kRows], rowsB[kRows], rowsOdd[kRows / 2], rowsEven[kRows / 2];
+    Row rowsA[kRows], rowsB[kRows];
 };
 
 } // namespace velmora::dsp

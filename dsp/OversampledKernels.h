@@ -21,65 +21,114 @@
 namespace velmora::dsp
 {
 
-// One allpass chain of Sections sections (AllpassChain::process) over n
-// samples of one group of lanes, from src rows (0, srcStep, 2 srcStep, ...)
-// to dst rows (0, dstStep, ...). The states go back to the lane arrays.
-template <typename V, int Sections>
-VELMORA_LANE_INLINE void runAllpassLanes (const float (*coefficient)[kMaxLanes], float (*input)[kMaxLanes],
-                                          float (*output)[kMaxLanes], int l,
-                                          const OversampledLanes::Row* src, int srcStep,
-                                          OversampledLanes::Row* dst, int dstStep, int n) noexcept
+// One allpass chain's coefficients and states in the lane arrays.
+struct AllpassLaneChain
 {
-    if constexpr (Sections == 0)
+    const float (*coefficient)[kMaxLanes];
+    float (*input)[kMaxLanes];
+    float (*output)[kMaxLanes];
+    int sections;
+};
+
+// Groups of lanes l, l + W, ... (Groups of them) of two allpass chains a
+// (SectionsA sections) and b (SectionsB), all side by side over n samples,
+// so that their recurrences overlap (AllpassChain::process per lane): a
+// from rows srcA, b from rows srcB, each every srcStep rows. Interleave
+// writes a's result to row 2t and b's to row 2t + 1 of dst; otherwise dst
+// row t takes 0.5 (a + b). SectionsB may be 0: b then passes its input.
+template <typename V, int Groups, int SectionsA, int SectionsB, bool Interleave>
+VELMORA_LANE_INLINE void runAllpassPair (const AllpassLaneChain& chainA, const AllpassLaneChain& chainB, int l,
+                                         const OversampledLanes::Row* srcA, const OversampledLanes::Row* srcB,
+                                         int srcStep, OversampledLanes::Row* dst, int n) noexcept
+{
+    constexpr int W = laneWidth<V>;
+    constexpr int SA = SectionsA > 0 ? SectionsA : 1;
+    constexpr int SB = SectionsB > 0 ? SectionsB : 1;
+    V ca[Groups][SA], ia[Groups][SA], oa[Groups][SA];
+    V cb[Groups][SB], ib[Groups][SB], ob[Groups][SB];
+    for (int g = 0; g < Groups; ++g)
     {
-        for (int t = 0; t < n; ++t)
-            laneStore (dst[t * dstStep], laneLoad<V> (src[t * srcStep]));
+        for (int k = 0; k < SectionsA; ++k)
+        {
+            ca[g][k] = laneLoad<V> (chainA.coefficient[k] + l + g * W);
+            ia[g][k] = laneLoad<V> (chainA.input[k] + l + g * W);
+            oa[g][k] = laneLoad<V> (chainA.output[k] + l + g * W);
+        }
+        for (int k = 0; k < SectionsB; ++k)
+        {
+            cb[g][k] = laneLoad<V> (chainB.coefficient[k] + l + g * W);
+            ib[g][k] = laneLoad<V> (chainB.input[k] + l + g * W);
+            ob[g][k] = laneLoad<V> (chainB.output[k] + l + g * W);
+        }
     }
-    else
+
+    const auto section = [] (V& x, const V& c, V& in, V& out)
     {
-        V c[Sections], in[Sections], out[Sections];
-        for (int k = 0; k < Sections; ++k)
+        const V y = c * (x - out) + in;
+        in = x;
+        out = laneSelect<V> (laneAbs (y) < 1.0e-20f, laneSplat<V> (0.0f), y);
+        x = y;
+    };
+
+    for (int t = 0; t < n; ++t)
+    {
+        for (int g = 0; g < Groups; ++g)
         {
-            c[k] = laneLoad<V> (coefficient[k] + l);
-            in[k] = laneLoad<V> (input[k] + l);
-            out[k] = laneLoad<V> (output[k] + l);
-        }
-        for (int t = 0; t < n; ++t)
-        {
-            V x = laneLoad<V> (src[t * srcStep]);
-            for (int k = 0; k < Sections; ++k)
+            V xa = laneLoad<V> (srcA[t * srcStep] + g * W);
+            V xb = laneLoad<V> (srcB[t * srcStep] + g * W);
+            for (int k = 0; k < SectionsA; ++k)
+                section (xa, ca[g][k], ia[g][k], oa[g][k]);
+            for (int k = 0; k < SectionsB; ++k)
+                section (xb, cb[g][k], ib[g][k], ob[g][k]);
+            if constexpr (Interleave)
             {
-                const V y = c[k] * (x - out[k]) + in[k];
-                in[k] = x;
-                out[k] = laneSelect<V> (laneAbs (y) < 1.0e-20f, laneSplat<V> (0.0f), y);
-                x = y;
+                laneStore (dst[2 * t] + g * W, xa);
+                laneStore (dst[2 * t + 1] + g * W, xb);
             }
-            laneStore (dst[t * dstStep], x);
+            else
+            {
+                laneStore (dst[t] + g * W, 0.5f * (xa + xb));
+            }
         }
-        for (int k = 0; k < Sections; ++k)
+    }
+
+    for (int g = 0; g < Groups; ++g)
+    {
+        for (int k = 0; k < SectionsA; ++k)
         {
-            laneStore (input[k] + l, in[k]);
-            laneStore (output[k] + l, out[k]);
+            laneStore (chainA.input[k] + l + g * W, ia[g][k]);
+            laneStore (chainA.output[k] + l + g * W, oa[g][k]);
+        }
+        for (int k = 0; k < SectionsB; ++k)
+        {
+            laneStore (chainB.input[k] + l + g * W, ib[g][k]);
+            laneStore (chainB.output[k] + l + g * W, ob[g][k]);
         }
     }
 }
 
-template <typename V>
-VELMORA_LANE_INLINE void runAllpassLanes (const float (*coefficient)[kMaxLanes], float (*input)[kMaxLanes],
-                                          float (*output)[kMaxLanes], int sections, int l,
-                                          const OversampledLanes::Row* src, int srcStep,
-                                          OversampledLanes::Row* dst, int dstStep, int n) noexcept
+// runAllpassPair with the section counts of the chains as constants. The
+// two paths of a stage take alternate coefficients of one design
+// (AllpassChain::setCoefficients), so their counts differ by at most one
+// and neither exceeds kSections: the three cases below cover every stage.
+template <typename V, int Groups, bool Interleave, int Sections = 0>
+VELMORA_LANE_INLINE void runAllpassPairOf (const AllpassLaneChain& a, const AllpassLaneChain& b, int l,
+                                           const OversampledLanes::Row* srcA, const OversampledLanes::Row* srcB,
+                                           int srcStep, OversampledLanes::Row* dst, int n) noexcept
 {
-    static_assert (OversampledLanes::kSections == 6);
-    switch (sections)
+    static_assert (HalfBandDesign::kMaxCoefficients == 2 * OversampledLanes::kSections);
+    if constexpr (Sections <= OversampledLanes::kSections)
     {
-        case 0: runAllpassLanes<V, 0> (coefficient, input, output, l, src, srcStep, dst, dstStep, n); break;
-        case 1: runAllpassLanes<V, 1> (coefficient, input, output, l, src, srcStep, dst, dstStep, n); break;
-        case 2: runAllpassLanes<V, 2> (coefficient, input, output, l, src, srcStep, dst, dstStep, n); break;
-        case 3: runAllpassLanes<V, 3> (coefficient, input, output, l, src, srcStep, dst, dstStep, n); break;
-        case 4: runAllpassLanes<V, 4> (coefficient, input, output, l, src, srcStep, dst, dstStep, n); break;
-        case 5: runAllpassLanes<V, 5> (coefficient, input, output, l, src, srcStep, dst, dstStep, n); break;
-        default: runAllpassLanes<V, 6> (coefficient, input, output, l, src, srcStep, dst, dstStep, n); break;
+        if (a.sections == Sections && b.sections == Sections)
+            return runAllpassPair<V, Groups, Sections, Sections, Interleave> (a, b, l, srcA, srcB, srcStep, dst, n);
+        if constexpr (Sections > 0)
+        {
+            if (a.sections == Sections && b.sections == Sections - 1)
+                return runAllpassPair<V, Groups, Sections, Sections - 1, Interleave> (a, b, l, srcA, srcB, srcStep, dst, n);
+            if (a.sections == Sections - 1 && b.sections == Sections)
+                return runAllpassPair<V, Groups, Sections - 1, Sections, Interleave> (a, b, l, srcA, srcB, srcStep, dst, n);
+        }
+        runAllpassPairOf<V, Groups, Interleave, Sections + 1> (a, b, l, srcA, srcB, srcStep, dst, n);
     }
 }
 
@@ -146,9 +195,10 @@ VELMORA_LANE_INLINE V laneShape (V x, V drive, V invDrive, V shapeA, V shapeB) n
 }
 
 // The current shapers of one group of lanes (all of the constant Type)
-// over rows [begin, end) of samples, in place.
+// over rows [begin, end) of samples, in place; the group's lanes sit at
+// column c of the rows and at lane l of the shapers.
 template <int Type, typename V>
-VELMORA_LANE_INLINE void shapeRowsOfType (const OversampledLanes& os, int l, OversampledLanes::Row* samples,
+VELMORA_LANE_INLINE void shapeRowsOfType (const OversampledLanes& os, int l, int c, OversampledLanes::Row* samples,
                                           int begin, int end) noexcept
 {
     constexpr int W = laneWidth<V>;
@@ -162,59 +212,68 @@ VELMORA_LANE_INLINE void shapeRowsOfType (const OversampledLanes& os, int l, Ove
         shapeB[k] = s.shapeB;
     }
     for (int t = begin; t < end; ++t)
-        laneStore (samples[t], laneShape<Type, V> (laneLoad<V> (samples[t]), drive, invDrive, shapeA, shapeB));
+        laneStore (samples[t] + c, laneShape<Type, V> (laneLoad<V> (samples[t] + c), drive, invDrive, shapeA, shapeB));
 }
 
 template <typename V>
-VELMORA_LANE_INLINE void shapeRows (const OversampledLanes& os, int type, int l, OversampledLanes::Row* samples,
+VELMORA_LANE_INLINE void shapeRows (const OversampledLanes& os, int type, int l, int c, OversampledLanes::Row* samples,
                                     int begin, int end) noexcept
 {
     switch (static_cast<SaturationType> (type))
     {
-        case SaturationType::Tube:        shapeRowsOfType<0, V> (os, l, samples, begin, end); break;
-        case SaturationType::WarmTube:    shapeRowsOfType<1, V> (os, l, samples, begin, end); break;
-        case SaturationType::Solid:       shapeRowsOfType<2, V> (os, l, samples, begin, end); break;
-        case SaturationType::Tape:        shapeRowsOfType<3, V> (os, l, samples, begin, end); break;
-        case SaturationType::ClassB:      shapeRowsOfType<4, V> (os, l, samples, begin, end); break;
-        case SaturationType::Diode:       shapeRowsOfType<5, V> (os, l, samples, begin, end); break;
-        case SaturationType::Bit:         shapeRowsOfType<7, V> (os, l, samples, begin, end); break;
-        case SaturationType::Rectify:     shapeRowsOfType<8, V> (os, l, samples, begin, end); break;
-        case SaturationType::HalfRectify: shapeRowsOfType<9, V> (os, l, samples, begin, end); break;
-        default:                          shapeRowsOfType<10, V> (os, l, samples, begin, end); break;
+        case SaturationType::Tube:        shapeRowsOfType<0, V> (os, l, c, samples, begin, end); break;
+        case SaturationType::WarmTube:    shapeRowsOfType<1, V> (os, l, c, samples, begin, end); break;
+        case SaturationType::Solid:       shapeRowsOfType<2, V> (os, l, c, samples, begin, end); break;
+        case SaturationType::Tape:        shapeRowsOfType<3, V> (os, l, c, samples, begin, end); break;
+        case SaturationType::ClassB:      shapeRowsOfType<4, V> (os, l, c, samples, begin, end); break;
+        case SaturationType::Diode:       shapeRowsOfType<5, V> (os, l, c, samples, begin, end); break;
+        case SaturationType::Bit:         shapeRowsOfType<7, V> (os, l, c, samples, begin, end); break;
+        case SaturationType::Rectify:     shapeRowsOfType<8, V> (os, l, c, samples, begin, end); break;
+        case SaturationType::HalfRectify: shapeRowsOfType<9, V> (os, l, c, samples, begin, end); break;
+        default:                          shapeRowsOfType<10, V> (os, l, c, samples, begin, end); break;
     }
 }
 
-// The oversampled shaping of one group of lanes starting at l (see
-// HarmonicEngine::Impl::shapeOversampledLanes for the order of work).
-template <typename V>
-VELMORA_LANE_INLINE void oversampleGroup (OversampledLanes& os, int l, const float (*x)[kMaxLanes],
-                                          const float (*typeFades)[kMaxLanes], float (*out)[kMaxLanes],
-                                          int len, bool uniform) noexcept
+// The oversampled shaping of Groups groups of lanes from l on, side by
+// side: for each base-rate sample every stage of the oversampler up, the
+// shaper on every high-rate sample, every stage down, as
+// Oversampler::upsample, Shaper::processStep with the type crossfade of
+// HarmonicEngine::Impl::shapeOversampled, and Oversampler::downsample.
+template <typename V, int Groups>
+VELMORA_LANE_INLINE void oversampleGroups (OversampledLanes& os, int l, const float (*x)[kMaxLanes],
+                                           const float (*typeFades)[kMaxLanes], float (*out)[kMaxLanes],
+                                           int len, bool uniform) noexcept
 {
     constexpr int W = laneWidth<V>;
+    constexpr int kLanes = Groups * W;
+    static_assert (kLanes <= OversampledLanes::kRowWidth);
     constexpr int kUp = 0, kDown = 1, kEven = 0, kOdd = 1;
     const int factor = 1 << os.stages;
     OversampledLanes::Row* a = os.rowsA;
     OversampledLanes::Row* b = os.rowsB;
 
     for (int i = 0; i < len; ++i)
-        laneStore (a[i], laneLoad<V> (x[i] + l));
+        for (int g = 0; g < Groups; ++g)
+            laneStore (a[i] + g * W, laneLoad<V> (x[i] + l + g * W));
+
+    const auto chain = [&os] (int stage, int direction, int path)
+    {
+        return AllpassLaneChain { os.coefficient[stage][direction][path], os.input[stage][direction][path],
+                                  os.output[stage][direction][path], os.sections[stage][direction][path] };
+    };
 
     // Upsample: the even path gives the sample on the input's instant, the
     // odd path the one half a period later.
     int n = len;
     for (int stage = 0; stage < os.stages; ++stage)
     {
-        for (int path = 0; path < 2; ++path)
-            runAllpassLanes<V> (os.coefficient[stage][kUp][path], os.input[stage][kUp][path], os.output[stage][kUp][path],
-                                os.sections[stage][kUp][path], l, a, 1, b + path, 2, n);
+        runAllpassPairOf<V, Groups, true> (chain (stage, kUp, kEven), chain (stage, kUp, kOdd), l, a, a, 1, b, n);
         std::swap (a, b);
         n *= 2;
     }
 
-    // Shape every high-rate sample (Shaper::processStep, with the type
-    // crossfade) base-rate sample by base-rate sample.
-    const int real = std::min (W, os.count - l);
+    // Shape every high-rate sample, base-rate sample by base-rate sample.
+    const int real = std::min (kLanes, os.count - l);
     for (int i = 0; i < len; ++i)
     {
         bool fading = false;
@@ -226,7 +285,8 @@ VELMORA_LANE_INLINE void oversampleGroup (OversampledLanes& os, int l, const flo
             // Only the current shaper acts; the previous input is the last sample.
             for (int k = 0; k < real; ++k)
                 os.previous[l + k] = a[(i + 1) * factor - 1][k];
-            shapeRows<V> (os, os.shaper[0].type, l, a, i * factor, (i + 1) * factor);
+            for (int g = 0; g < Groups; ++g)
+                shapeRows<V> (os, os.shaper[0].type, l + g * W, g * W, a, i * factor, (i + 1) * factor);
             continue;
         }
 
@@ -257,21 +317,17 @@ VELMORA_LANE_INLINE void oversampleGroup (OversampledLanes& os, int l, const flo
     for (int stage = os.stages - 1; stage >= 0; --stage)
     {
         n /= 2;
-        runAllpassLanes<V> (os.coefficient[stage][kDown][kOdd], os.input[stage][kDown][kOdd], os.output[stage][kDown][kOdd],
-                            os.sections[stage][kDown][kOdd], l, a, 2, os.rowsOdd, 1, n);
-        runAllpassLanes<V> (os.coefficient[stage][kDown][kEven], os.input[stage][kDown][kEven], os.output[stage][kDown][kEven],
-                            os.sections[stage][kDown][kEven], l, a + 1, 2, os.rowsEven, 1, n);
-        for (int j = 0; j < n; ++j)
-            laneStore (b[j], 0.5f * (laneLoad<V> (os.rowsOdd[j]) + laneLoad<V> (os.rowsEven[j])));
+        runAllpassPairOf<V, Groups, false> (chain (stage, kDown, kOdd), chain (stage, kDown, kEven), l, a, a + 1, 2, b, n);
         std::swap (a, b);
     }
 
     for (int i = 0; i < len; ++i)
-        laneStore (out[i] + l, laneLoad<V> (a[i]));
+        for (int g = 0; g < Groups; ++g)
+            laneStore (out[i] + l + g * W, laneLoad<V> (a[i] + g * W));
 }
 
-// Every group of os.width lanes: wide groups, and a narrow one for a rest
-// no wider than it.
+// Every lane of os (os.width is 4, 8 or 16): a single narrow group, or
+// pairs of groups side by side, wide where the width allows.
 template <typename Wide, typename Narrow>
 VELMORA_LANE_INLINE void oversampleAllLanes (OversampledLanes& os, const float (*x)[kMaxLanes],
                                              const float (*typeFades)[kMaxLanes], float (*out)[kMaxLanes], int len) noexcept
@@ -283,20 +339,13 @@ VELMORA_LANE_INLINE void oversampleAllLanes (OversampledLanes& os, const float (
         uniform = uniform && os.shaper[l].type == os.shaper[0].type
                           && os.shaper[l].type != static_cast<int> (SaturationType::Digital);
 
-    int l = 0;
-    while (l < os.width)
-    {
-        if (os.width - l <= laneWidth<Narrow>)
-        {
-            oversampleGroup<Narrow> (os, l, x, typeFades, out, len, uniform);
-            l += laneWidth<Narrow>;
-        }
-        else
-        {
-            oversampleGroup<Wide> (os, l, x, typeFades, out, len, uniform);
-            l += laneWidth<Wide>;
-        }
-    }
+    constexpr int kNarrow = laneWidth<Narrow>;
+    if (os.width <= kNarrow)
+        return oversampleGroups<Narrow, 1> (os, 0, x, typeFades, out, len, uniform);
+    if (os.width <= 2 * kNarrow)
+        return oversampleGroups<Narrow, 2> (os, 0, x, typeFades, out, len, uniform);
+    for (int l = 0; l < os.width; l += 2 * laneWidth<Wide>)
+        oversampleGroups<Wide, 2> (os, l, x, typeFades, out, len, uniform);
 }
 
 } // namespace velmora::dsp
