@@ -258,6 +258,39 @@ void clearFaultySamples (LaneBlock& lanes, int l0, int l1, int len) noexcept
 
 namespace
 {
+// The cleaning chain of the lanes from first on, whose bands add no
+// harmonics (h is +0) and whose chain states are +0 except autoSum, given
+// finite aligned deltas: the DC blocker gives +0, crossSum stays +0 (a zero
+// product plus rho times +0), so corr is +0 and y is +0; the high-pass,
+// 450 Hz low-pass and tone filters (with their positive coefficients) turn
+// +0 inputs and states into +0 again, so the cleaned harmonics are +0 and
+// every state but autoSum stays as it is. Only autoSum moves, as in
+// CorrelateGroup. Lanes from chainLanes up to first, which the chain
+// kernels run with the others, are left to them. Returns the lanes for the
+// chain kernels: chainLanes, or every lane where an aligned delta is not
+// finite (and nothing was done).
+int runRestingChains (LaneBlock& lanes, int chainLanes, int first, int len, float rho) noexcept
+{
+    for (int i = 0; i < len; ++i)
+        for (int l = first; l < lanes.count; ++l)
+            if (! std::isfinite (lanes.aligned[i][l]))
+                return lanes.count;
+
+    for (int l = first; l < lanes.count; ++l)
+    {
+        float autoSum = lanes.autoSum[l];
+        for (int i = 0; i < len; ++i)
+        {
+            const float aSum = std::clamp (lanes.aligned[i][l], -kCorrelationInputLimit, kCorrelationInputLimit);
+            autoSum = flushTiny ((1.0f - rho) * aSum * aSum + rho * autoSum);
+            lanes.corr[i][l] = 0.0f;
+            lanes.harm[i][l] = 0.0f;
+        }
+        lanes.autoSum[l] = autoSum;
+    }
+    return chainLanes;
+}
+
 void loadLane (LaneBlock& lanes, int l, const BandState& b, const ChannelState& c) noexcept
 {
     lanes.shape[l] = b.shape;
@@ -381,15 +414,20 @@ void HarmonicEngine::Impl::processBands (const float* dryL, const float* dryR, f
     float soloFades[kBandCount][kControlInterval];
     float listenFades[kBandCount][kControlInterval];
 
+    // A band that generates no harmonics and whose cleaning chain is at
+    // rest passes only zeros through that chain (see runRestingChains):
+    // its lanes come after all others, and the chain kernels stop before them.
+    bool restingChain[kBandCount] {};
     for (int band = 0; band < kBandCount; ++band)
     {
-        BandState& b = bands[band];
-        if (b.idle)
-        {
-            decayIdleBand (b, len);
-            continue;
-        }
+        const BandState& b = bands[band];
+        restingChain[band] = ! b.idle && ! b.active && b.channels[0].cleaningAtRest()
+                          && (b.channelMode != static_cast<int> (ChannelMode::Stereo) || b.channels[1].cleaningAtRest());
+    }
 
+    const auto addBandLanes = [&] (int band)
+    {
+        BandState& b = bands[band];
         const int mode = b.channelMode;
         const bool stereo = mode == static_cast<int> (ChannelMode::Stereo);
         const float channelTarget = b.channelMode == b.targetChannelMode ? 1.0f : 0.0f;
@@ -443,7 +481,19 @@ void HarmonicEngine::Impl::processBands (const float* dryL, const float* dryR, f
             lanes.channel[l0 + ch] = ch;
             loadLane (lanes, l0 + ch, b, b.channels[ch]);
         }
+    };
+
+    for (int band = 0; band < kBandCount; ++band)
+    {
+        if (bands[band].idle)
+            decayIdleBand (bands[band], len);
+        else if (! restingChain[band])
+            addBandLanes (band);
     }
+    const int chainLanes = lanes.count;
+    for (int band = 0; band < kBandCount; ++band)
+        if (restingChain[band])
+            addBandLanes (band);
 
     if (lanes.count == 0)
         return;
@@ -467,7 +517,9 @@ void HarmonicEngine::Impl::processBands (const float* dryL, const float* dryR, f
 
     k.equalise (lanes, len, constants);
     generateLaneHarmonics (lanes, len);
-    k.finish (lanes, len, constants);
+    const int chainRun = runRestingChains (lanes, chainLanes, lanesRunFor (chainLanes, k.wideLanes, k.narrowLanes),
+                                           len, correlationCoefficient);
+    k.finish (lanes, chainRun, len, constants);
 
     for (int l = 0; l < lanes.count; ++l)
         storeLane (lanes, l, bands[lanes.band[l]].channels[lanes.channel[l]]);

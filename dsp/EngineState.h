@@ -146,6 +146,9 @@ struct ChannelState
     float regionPower = 0.0f;
 
     void resetOversamplers() noexcept;
+    // Every state of the cleaning chain after the correlation sums' autoSum
+    // (DC blocker, crossSum, high-pass, 450 Hz low-pass, tone filters) is +0.
+    bool cleaningAtRest() const noexcept;
     // Every filter, ring, correlation and power state to 0; the oversampler
     // designs stay set up.
     void clear() noexcept;

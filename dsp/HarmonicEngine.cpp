@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace velmora::dsp
 {
@@ -43,6 +45,21 @@ void ChannelState::resetOversamplers() noexcept
         oversamplers[q].reset();
         previousShaperInput[q] = 0.0f;
     }
+}
+
+bool ChannelState::cleaningAtRest() const noexcept
+{
+    const float states[] = { dcInput, dcOutput, crossSum, toneState, lowState, bitState[0], bitState[1],
+                             highPassState[0][0], highPassState[0][1], highPassState[1][0], highPassState[1][1],
+                             lowpass450[0], lowpass450[1] };
+    std::uint32_t bits = 0;
+    for (const float v : states)
+    {
+        std::uint32_t b;
+        std::memcpy (&b, &v, sizeof b);
+        bits |= b;
+    }
+    return bits == 0; // +0 exactly: -0 or a tiny value would not do
 }
 
 void ChannelState::clear() noexcept

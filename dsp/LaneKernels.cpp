@@ -29,11 +29,14 @@ void equaliseSse2 (LaneBlock& lanes, int len, const LaneConstants& k) noexcept
     runAllLanes<EqualiseGroup, LaneVec4, LaneVec4, kMaxLanes> (lanes, lanes.count, len, k);
 }
 
-void finishSse2 (LaneBlock& lanes, int len, const LaneConstants& k) noexcept
+void finishSse2 (LaneBlock& lanes, int chainLanes, int len, const LaneConstants& k) noexcept
 {
-    runAllLanes<CorrelateGroup, LaneVec4, LaneVec4, kMaxLanes> (lanes, lanes.count, len, k);
-    runAllLanes<HighPassGroup, LaneVec4, LaneVec4, kMaxLanes> (lanes, lanes.count, len, k);
-    runAllLanes<ToneGroup, LaneVec4, LaneVec4, kMaxLanes> (lanes, lanes.count, len, k);
+    if (chainLanes > 0)
+    {
+        runAllLanes<CorrelateGroup, LaneVec4, LaneVec4, kMaxLanes> (lanes, chainLanes, len, k);
+        runAllLanes<HighPassGroup, LaneVec4, LaneVec4, kMaxLanes> (lanes, chainLanes, len, k);
+        runAllLanes<ToneGroup, LaneVec4, LaneVec4, kMaxLanes> (lanes, chainLanes, len, k);
+    }
     runAllLanes<ComposeGroup, LaneVec4, LaneVec4, kMaxLanes> (lanes, lanes.count, len, k);
 }
 
@@ -48,7 +51,7 @@ void oversampleSse2 (OversampledLanes& os, const float (*x)[kMaxLanes], const fl
     oversampleAllLanes<LaneVec4, LaneVec4> (os, x, typeFades, out, len);
 }
 
-constexpr LaneKernelSet kSse2 { equaliseSse2, finishSse2, probesSse2, oversampleSse2, 4, "sse2" };
+constexpr LaneKernelSet kSse2 { equaliseSse2, finishSse2, probesSse2, oversampleSse2, 4, 4, 4, "sse2" };
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #define VELMORA_HAS_WIDE_LANES 1
@@ -61,11 +64,14 @@ void equaliseAvx2 (LaneBlock& lanes, int len, const LaneConstants& k) noexcept
 }
 
 __attribute__ ((target ("avx2")))
-void finishAvx2 (LaneBlock& lanes, int len, const LaneConstants& k) noexcept
+void finishAvx2 (LaneBlock& lanes, int chainLanes, int len, const LaneConstants& k) noexcept
 {
-    runAllLanes<CorrelateGroup, LaneVec8, LaneVec4, kMaxLanes> (lanes, lanes.count, len, k);
-    runAllLanes<HighPassGroup, LaneVec8, LaneVec4, kMaxLanes> (lanes, lanes.count, len, k);
-    runAllLanes<ToneGroup, LaneVec8, LaneVec4, kMaxLanes> (lanes, lanes.count, len, k);
+    if (chainLanes > 0)
+    {
+        runAllLanes<CorrelateGroup, LaneVec8, LaneVec4, kMaxLanes> (lanes, chainLanes, len, k);
+        runAllLanes<HighPassGroup, LaneVec8, LaneVec4, kMaxLanes> (lanes, chainLanes, len, k);
+        runAllLanes<ToneGroup, LaneVec8, LaneVec4, kMaxLanes> (lanes, chainLanes, len, k);
+    }
     runAllLanes<ComposeGroup, LaneVec8, LaneVec4, kMaxLanes> (lanes, lanes.count, len, k);
 }
 
@@ -82,7 +88,7 @@ void oversampleAvx2 (OversampledLanes& os, const float (*x)[kMaxLanes], const fl
     oversampleAllLanes<LaneVec8, LaneVec4> (os, x, typeFades, out, len);
 }
 
-constexpr LaneKernelSet kAvx2 { equaliseAvx2, finishAvx2, probesAvx2, oversampleAvx2, 8, "avx2" };
+constexpr LaneKernelSet kAvx2 { equaliseAvx2, finishAvx2, probesAvx2, oversampleAvx2, 8, 8, 4, "avx2" };
 
 bool runsAvx2() noexcept
 {

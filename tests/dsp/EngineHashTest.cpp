@@ -219,9 +219,12 @@ struct Fnv
     }
 };
 
-std::uint64_t runHash (const HashCase& c)
+// The hash of a run of length samples in host blocks of varied sizes, with
+// the settings paramsAtBlock (block index) sent before each block.
+template <typename ParamsAtBlock>
+std::uint64_t runHash (ParamsAtBlock&& paramsAtBlock, int length)
 {
-    constexpr int kLength = 36000 * 2;
+    const int kLength = length;
     const int blockSizes[] = { 512, 64, 1, 333, 17, 128, 1000, 5 };
     const auto inLeft = hashSignal (kLength, 0);
     const auto inRight = hashSignal (kLength, 1);
@@ -229,7 +232,7 @@ std::uint64_t runHash (const HashCase& c)
 
     HarmonicEngine engine;
     engine.prepare (kFs, 1024);
-    engine.setParameters (paramsAt (c, 0));
+    engine.setParameters (paramsAtBlock (0));
     engine.reset();
 
     Fnv hash;
@@ -237,7 +240,7 @@ std::uint64_t runHash (const HashCase& c)
     for (int pos = 0; pos < kLength; ++blockIndex)
     {
         const int n = std::min (blockSizes[blockIndex % 8], kLength - pos);
-        engine.setParameters (paramsAt (c, blockIndex));
+        engine.setParameters (paramsAtBlock (blockIndex));
         engine.process (left.data() + pos, right.data() + pos, n);
         for (int i = pos; i < pos + n; ++i)
         {
@@ -268,7 +271,7 @@ TEST (EngineHash, EveryWorkloadGivesTheRecordedOutputAndMetersBitForBit)
     std::string table;
     for (const auto& c : cases)
     {
-        const std::uint64_t h = runHash (c);
+        const std::uint64_t h = runHash ([&c] (int block) { return paramsAt (c, block); }, 36000 * 2);
         char line[128];
         std::snprintf (line, sizeof line, "    %s 0x%016llxull\n", c.name.c_str(), static_cast<unsigned long long> (h));
         table += line;
@@ -276,4 +279,23 @@ TEST (EngineHash, EveryWorkloadGivesTheRecordedOutputAndMetersBitForBit)
     }
     if (HasFailure())
         std::printf ("hashes now:\n%s", table.c_str());
+}
+
+// Bands that stop generating harmonics (Tube, then Clean) come to rest after
+// a few seconds and skip their cleaning chain, a Clean band routed Mid skips
+// it from the start, and all of them wake again (Clean, then Tube): the
+// output and meters are those recorded before any band skipped its chain.
+TEST (EngineHash, CleanBandsThatComeToRestGiveTheRecordedOutputAndMeters)
+{
+    const auto paramsAtBlock = [] (int block)
+    {
+        EngineParams p = boostingParams (0, 0);
+        p.bands[2].type = 10;
+        p.bands[2].channel = static_cast<int> (ChannelMode::Mid);
+        const bool clean = block >= 80 && block < 1000; // about 0.4 s to 5.4 s
+        p.bands[1].type = p.bands[3].type = clean ? 10 : 0;
+        return p;
+    };
+    const std::uint64_t h = runHash (paramsAtBlock, 48000 * 6);
+    EXPECT_EQ (h, 0xf2b7516bf68c802aull) << std::hex << h;
 }

@@ -112,7 +112,7 @@ TEST (LaneKernels, EverySetOnThisProcessorMatchesTheDefaultBitForBit)
 
         const auto run = [&] (const LaneKernelSet& set, LaneBlock& lanes, ProbeBlock& probes) {
             set.equalise (lanes, c.len, constants);
-            set.finish (lanes, c.len, constants);
+            set.finish (lanes, lanes.count, c.len, constants);
             set.probes (probes, c.len, constants);
         };
 
