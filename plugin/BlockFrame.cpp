@@ -28,17 +28,35 @@ namespace
 
     // The largest magnitude of peak and the n samples, all finite. For
     // finite floats the order of the magnitudes' bit patterns is the order of
-    // their values, so the search runs on integers, which vectorises.
+    // their values, and a magnitude's pattern is a non-negative int, so the
+    // search runs on signed ints, four lanes at a time (the baseline x86-64
+    // instruction set has a signed compare, but no integer max).
     float peakOf (const float* data, int n, float peak) noexcept
     {
-        std::uint32_t largest;
+        using Lanes = std::int32_t __attribute__ ((vector_size (16)));
+        std::int32_t largest;
         std::memcpy (&largest, &peak, sizeof largest);
-        largest &= 0x7fffffffu;
-        for (int i = 0; i < n; ++i)
+        largest &= 0x7fffffff;
+
+        Lanes wide[2] = { { largest, largest, largest, largest }, { largest, largest, largest, largest } };
+        int i = 0;
+        for (; i + 8 <= n; i += 8)
         {
-            std::uint32_t bits;
+            for (int k = 0; k < 2; ++k)
+            {
+                Lanes bits;
+                std::memcpy (&bits, data + i + 4 * k, sizeof bits);
+                bits &= 0x7fffffff;
+                wide[k] = bits > wide[k] ? bits : wide[k];
+            }
+        }
+        for (int k = 0; k < 4; ++k)
+            largest = std::max (largest, std::max (wide[0][k], wide[1][k]));
+        for (; i < n; ++i)
+        {
+            std::int32_t bits;
             std::memcpy (&bits, data + i, sizeof bits);
-            largest = std::max (largest, bits & 0x7fffffffu);
+            largest = std::max (largest, bits & 0x7fffffff);
         }
         float result;
         std::memcpy (&result, &largest, sizeof result);
@@ -130,12 +148,23 @@ VelmoraProcessor::Impl::Impl (VelmoraProcessor& p, juce::AudioProcessorValueTree
     snapshot.airHigh = 0.0f;
     snapshot.mix = 50.0f;
 
-    store.addParameterListener (velmora::params::id::quality, this);
+    // Every parameter: a change marks the parameter reads as due.
+    forEachParameterId ([this] (const juce::String& parameterId) { store.addParameterListener (parameterId, this); });
+}
+
+template <typename Visit>
+void VelmoraProcessor::Impl::forEachParameterId (Visit&& visit)
+{
+    for (const char* parameterId : velmora::params::globalIds)
+        visit (juce::String (parameterId));
+    for (int band = 0; band < velmora::params::kNumBands; ++band)
+        for (const char* field : velmora::params::bandFields)
+            visit (velmora::params::bandId (band, field));
 }
 
 VelmoraProcessor::Impl::~Impl()
 {
-    store.removeParameterListener (velmora::params::id::quality, this);
+    forEachParameterId ([this] (const juce::String& parameterId) { store.removeParameterListener (parameterId, this); });
     cancelPendingUpdate();
 }
 
@@ -214,6 +243,7 @@ void VelmoraProcessor::Impl::prepare (double newSampleRate, int maximumBlockSize
         ring->writeIndex = 0;
     }
 
+    parametersChanged.store (false, std::memory_order_relaxed);
     updateEngineParams();
     engine.prepare (sampleRate, blockSize);
     engine.setParameters (snapshot);
@@ -275,9 +305,15 @@ void VelmoraProcessor::Impl::processHostBlock (juce::AudioBuffer<float>& buffer)
 
     processor.prepareChannels (buffer);
 
-    updateGainTargets();
-    updateEngineParams();
-    engine.setParameters (snapshot);
+    // The parameters are read again only after one of them has changed (or
+    // after prepare): unchanged values give the same targets and snapshot,
+    // which the gains and the engine would take as no change.
+    if (parametersChanged.exchange (false, std::memory_order_acquire))
+    {
+        updateGainTargets();
+        updateEngineParams();
+        engine.setParameters (snapshot);
+    }
 
     float* left = buffer.getWritePointer (0);
     float* right = numChannels > 1 ? buffer.getWritePointer (1) : nullptr;
@@ -456,9 +492,14 @@ void VelmoraProcessor::Impl::updateMeters (MeterSnapshot& meters, const BlockPea
 }
 
 //==============================================================================
-void VelmoraProcessor::Impl::parameterChanged (const juce::String&, float newValue)
+void VelmoraProcessor::Impl::parameterChanged (const juce::String& parameterId, float newValue)
 {
-    // May run on the audio thread (host automation): record only.
+    // May run on the audio thread (host automation): record only. The raw
+    // value is stored before the listeners are called, so the next block
+    // that sees the flag also sees the value.
+    parametersChanged.store (true, std::memory_order_release);
+    if (parameterId != velmora::params::id::quality)
+        return;
     const int quality = juce::jlimit (0, 2, readIntParam (newValue));
     storeLatency (velmora::dsp::HarmonicEngine::latencyForQuality (quality));
 }

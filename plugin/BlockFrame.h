@@ -135,7 +135,14 @@ private:
     std::vector<float> dryCopyLeft, dryCopyRight, dryDelayedLeft, dryDelayedRight, monoScratch, analyserBlock;
     GainSmoother inputGain, outputGain;
 
+    // Set by any parameter change (on any thread), cleared by the audio
+    // thread when it reads the parameters.
+    std::atomic<bool> parametersChanged { true };
+
     static std::atomic<float>* rawValue (juce::AudioProcessorValueTreeState& store, const juce::String& parameterId);
+    // Calls visit with the id of every parameter.
+    template <typename Visit>
+    static void forEachParameterId (Visit&& visit);
     int clampDelay (int samples) const noexcept;
     void storeLatency (int samples) noexcept;
     void writeRings (float left, float right) noexcept;
