@@ -243,6 +243,8 @@ struct HarmonicEngine::Impl
         std::atomic<float> evenOddBalance[kBandCount];
         std::atomic<float> bandThd[kBandCount];
         std::atomic<float> totalThd;
+        // Every band reading above is its rest value (0, balance 0.5).
+        std::atomic<bool> bandsResting { false };
     } meters;
 
     int latencies[kQualityCount] {};

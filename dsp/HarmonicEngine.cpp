@@ -241,6 +241,7 @@ void HarmonicEngine::Impl::resetState()
     }
     meters.airLevel.store (0.0f);
     meters.totalThd.store (0.0f);
+    meters.bandsResting.store (true);
 
     soloBusFade = anySolo ? 1.0f : 0.0f;
     listenBusFade = anyListen ? 1.0f : 0.0f;
@@ -361,6 +362,7 @@ void HarmonicEngine::Impl::publishMeters()
 {
     constexpr auto relaxed = std::memory_order_relaxed;
 
+    meters.bandsResting.store (bandsAtRest, relaxed);
     for (int i = 0; i < kBandCount; ++i)
     {
         const BandState& b = bands[i];
@@ -516,6 +518,11 @@ float HarmonicEngine::getBandThd (int band) const
 float HarmonicEngine::getTotalThd() const
 {
     return impl->meters.totalThd.load (std::memory_order_relaxed);
+}
+
+bool HarmonicEngine::bandMetersAtRest() const
+{
+    return impl->meters.bandsResting.load (std::memory_order_relaxed);
 }
 
 float HarmonicEngine::getAirLevel() const
