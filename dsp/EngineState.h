@@ -292,6 +292,7 @@ struct HarmonicEngine::Impl
     float soloBus[2][kControlInterval] {};
     float listenBus[2][kControlInterval] {};
     float harmonicsBus[2][kControlInterval] {};
+    bool busesClear = false; // all three buses hold +0 in every sample
 
     // Scratch of the band loop (LaneBlocks.h), refilled every sub-block.
     LaneBlock laneBlock;

@@ -24,6 +24,13 @@ float finiteOr (float v, float fallback) noexcept
     return std::isfinite (v) ? v : fallback;
 }
 
+bool isPositiveZero (float v) noexcept
+{
+    std::uint32_t bits;
+    std::memcpy (&bits, &v, sizeof bits);
+    return bits == 0;
+}
+
 void fillSmoothed (Smoother& smoother, float* buffer, int len) noexcept
 {
     if (smoother.current == smoother.target)
@@ -243,6 +250,7 @@ void HarmonicEngine::Impl::resetState()
     meters.totalThd.store (0.0f);
     meters.bandsResting.store (true);
 
+    busesClear = false;
     soloBusFade = anySolo ? 1.0f : 0.0f;
     listenBusFade = anyListen ? 1.0f : 0.0f;
     totalOutputPower = totalHarmonicsPower = 0.0f;
@@ -313,11 +321,16 @@ void HarmonicEngine::Impl::processSubBlock (float* left, float* right, int len)
     fillSmoothed (deEmphasisSmoother, deEmphasisBuffer, len);
     fillSmoothed (mixSmoother, mixBuffer, len);
 
-    for (int ch = 0; ch < 2; ++ch)
-        for (int i = 0; i < len; ++i)
-            soloBus[ch][i] = listenBus[ch][i] = harmonicsBus[ch][i] = 0.0f;
+    // Bands at rest write nothing to the buses: once cleared, they stay so.
+    if (! busesClear)
+    {
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < kControlInterval; ++i)
+                soloBus[ch][i] = listenBus[ch][i] = harmonicsBus[ch][i] = 0.0f;
+    }
 
     processBands (dryL, dryR, accL, accR, len);
+    busesClear = bandsAtRest;
 
     for (int i = 0; i < len; ++i)
     {
@@ -332,14 +345,24 @@ void HarmonicEngine::Impl::processSubBlock (float* left, float* right, int len)
     const float share = (1.0f - m) * 0.5f;
     float outputTerm[kControlInterval], harmonicsTerm[kControlInterval];
     for (int i = 0; i < len; ++i)
-    {
         outputTerm[i] = share * (boundedSquare (accL[i]) + boundedSquare (accR[i]));
-        harmonicsTerm[i] = share * (boundedSquare (harmonicsBus[0][i]) + boundedSquare (harmonicsBus[1][i]));
-    }
-    for (int i = 0; i < len; ++i)
+    // With a clear harmonics bus and the power at +0, every step gives
+    // m (+0) + share (+0 + +0) = +0 again.
+    const bool harmonicsSilent = busesClear && isPositiveZero (totalHarmonicsPower);
+    if (harmonicsSilent)
     {
-        totalOutputPower = m * totalOutputPower + outputTerm[i];
-        totalHarmonicsPower = m * totalHarmonicsPower + harmonicsTerm[i];
+        for (int i = 0; i < len; ++i)
+            totalOutputPower = m * totalOutputPower + outputTerm[i];
+    }
+    else
+    {
+        for (int i = 0; i < len; ++i)
+            harmonicsTerm[i] = share * (boundedSquare (harmonicsBus[0][i]) + boundedSquare (harmonicsBus[1][i]));
+        for (int i = 0; i < len; ++i)
+        {
+            totalOutputPower = m * totalOutputPower + outputTerm[i];
+            totalHarmonicsPower = m * totalHarmonicsPower + harmonicsTerm[i];
+        }
     }
     totalOutputPower = flushTiny (totalOutputPower);
     totalHarmonicsPower = flushTiny (totalHarmonicsPower);
