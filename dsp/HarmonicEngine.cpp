@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 namespace velmora::dsp
 {
@@ -303,10 +304,14 @@ void HarmonicEngine::Impl::processSubBlock (float* left, float* right, int len)
         accR[i] = dryR[i];
     }
 
+    // The per-sample buffers are read only by the bands: with every band at
+    // rest, settled values need not be written out (a fade or glide still
+    // steps).
     if (qualityFade >= 1.0f)
     {
-        for (int i = 0; i < len; ++i)
-            qualityFadeBuffer[i] = qualityFade;
+        if (! bandsAtRest)
+            for (int i = 0; i < len; ++i)
+                qualityFadeBuffer[i] = qualityFade;
     }
     else
     {
@@ -318,8 +323,9 @@ void HarmonicEngine::Impl::processSubBlock (float* left, float* right, int len)
     }
 
     // A settled smoother steps onto its own value: fill its buffer at once.
-    fillSmoothed (deEmphasisSmoother, deEmphasisBuffer, len);
-    fillSmoothed (mixSmoother, mixBuffer, len);
+    for (auto [smoother, buffer] : { std::pair { &deEmphasisSmoother, deEmphasisBuffer }, std::pair { &mixSmoother, mixBuffer } })
+        if (! (bandsAtRest && smoother->current == smoother->target))
+            fillSmoothed (*smoother, buffer, len);
 
     // Bands at rest write nothing to the buses: once cleared, they stay so.
     if (! busesClear)
