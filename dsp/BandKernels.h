@@ -235,6 +235,12 @@ inline void HarmonicEngine::Impl::generateLaneHarmonics (LaneBlock& lanes, int l
 {
     const int delay = latencies[quality];
     const int previousDelay = latencies[previousQuality];
+    // No delay and no quality fade: the aligned delta is the delta itself.
+    const bool sameInstant = delay == 0 && qualityFadeBuffer[0] >= 1.0f;
+    if (sameInstant)
+        for (int i = 0; i < len; ++i)
+            for (int l = 0; l < lanes.count; ++l)
+                lanes.aligned[i][l] = lanes.delta[i][l];
 
     for (int l = 0; l < lanes.count; ++l)
     {
@@ -246,10 +252,13 @@ inline void HarmonicEngine::Impl::generateLaneHarmonics (LaneBlock& lanes, int l
         // read: no sample read is overwritten before it is read, since a
         // sub-block is far shorter than the ring minus the delay.
         static_assert (kControlInterval + 8 <= kDeltaRingSize);
-        const int start = c.deltaRing.writeIndex;
-        for (int i = 0; i < len; ++i)
-            c.deltaRing.push (lanes.delta[i][l]);
         constexpr int kMask = kDeltaRingSize - 1;
+        const int start = c.deltaRing.writeIndex;
+        for (int i = 0; i < len; ++i) // DeltaRing::push, len times
+            c.deltaRing.samples[(start + 1 + i) & kMask] = lanes.delta[i][l];
+        c.deltaRing.writeIndex = (start + len) & kMask;
+        if (sameInstant)
+            continue;
         for (int i = 0; i < len; ++i)
             lanes.aligned[i][l] = c.deltaRing.samples[(start + 1 + i - delay) & kMask];
         if (qualityFadeBuffer[0] < 1.0f)
