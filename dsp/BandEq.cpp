@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace velmora::dsp
 {
@@ -291,6 +292,11 @@ int runRestingChains (LaneBlock& lanes, int chainLanes, int first, int len, floa
     return chainLanes;
 }
 
+bool sameBits (float a, float b) noexcept
+{
+    return std::memcmp (&a, &b, sizeof a) == 0;
+}
+
 void loadLane (LaneBlock& lanes, int l, const BandState& b, const ChannelState& c) noexcept
 {
     lanes.shape[l] = b.shape;
@@ -413,6 +419,7 @@ void HarmonicEngine::Impl::processBands (const float* dryL, const float* dryR, f
     int firstLane[kBandCount] {};
     float soloFades[kBandCount][kControlInterval];
     float listenFades[kBandCount][kControlInterval];
+    bool fadesSettled[kBandCount] {};
 
     // A band that generates no harmonics and whose cleaning chain is at
     // rest passes only zeros through that chain (see runRestingChains):
@@ -442,38 +449,67 @@ void HarmonicEngine::Impl::processBands (const float* dryL, const float* dryR, f
         // at their targets (and a finished type fade) stay where they are.
         const bool settled = b.soloFade == soloTarget && b.listenFade == listenTarget
                           && b.channelFade == channelTarget && b.typeFade == 1.0f;
-        for (int i = 0; i < len; ++i)
+        fadesSettled[band] = settled;
+        if (settled)
         {
-            if (! settled)
+            // Constant fades: the lanes' columns are written only when they
+            // do not hold these values already (for at least len samples).
+            for (int l = l0; l <= l1; ++l)
+            {
+                FadeColumns& f = laneFades[l];
+                if (f.rows >= len && sameBits (f.typeFade, b.typeFade) && sameBits (f.soloFade, b.soloFade)
+                    && sameBits (f.channelFade, b.channelFade))
+                    continue;
+                for (int i = 0; i < len; ++i)
+                {
+                    lanes.typeFade[i][l] = b.typeFade;
+                    lanes.soloFade[i][l] = b.soloFade;
+                    lanes.channelFade[i][l] = b.channelFade;
+                }
+                f = { b.typeFade, b.soloFade, b.channelFade, len };
+            }
+        }
+        else
+        {
+            for (int i = 0; i < len; ++i)
             {
                 b.soloFade = moveToward (b.soloFade, soloTarget, monitorFadeStep);
                 b.listenFade = moveToward (b.listenFade, listenTarget, monitorFadeStep);
                 b.channelFade = moveToward (b.channelFade, channelTarget, channelFadeStep);
-            }
-            soloFades[band][i] = b.soloFade;
-            listenFades[band][i] = b.listenFade;
-            lanes.typeFade[i][l0] = lanes.typeFade[i][l1] = b.typeFade;
-            lanes.soloFade[i][l0] = lanes.soloFade[i][l1] = b.soloFade;
-            lanes.channelFade[i][l0] = lanes.channelFade[i][l1] = b.channelFade;
-            if (! settled)
+                soloFades[band][i] = b.soloFade;
+                listenFades[band][i] = b.listenFade;
+                lanes.typeFade[i][l0] = lanes.typeFade[i][l1] = b.typeFade;
+                lanes.soloFade[i][l0] = lanes.soloFade[i][l1] = b.soloFade;
+                lanes.channelFade[i][l0] = lanes.channelFade[i][l1] = b.channelFade;
                 b.typeFade = std::min (1.0f, b.typeFade + typeFadeStep);
+            }
+            for (int l = l0; l <= l1; ++l)
+                laneFades[l].rows = 0;
         }
 
         // The routed input of channel 0 (and channel 1 in Stereo).
-        for (int i = 0; i < len; ++i)
+        switch (mode)
         {
-            const float l = dryL[i];
-            const float r = dryR[i];
-            switch (mode)
-            {
-                case static_cast<int> (ChannelMode::Right): lanes.x[i][l0] = r; break;
-                case static_cast<int> (ChannelMode::Mid):   lanes.x[i][l0] = (l + r) * 0.5f; break;
-                case static_cast<int> (ChannelMode::Side):  lanes.x[i][l0] = (l - r) * 0.5f; break;
-                default:                                    lanes.x[i][l0] = l; break;
-            }
-            if (stereo)
-                lanes.x[i][l1] = r;
+            case static_cast<int> (ChannelMode::Right):
+                for (int i = 0; i < len; ++i)
+                    lanes.x[i][l0] = dryR[i];
+                break;
+            case static_cast<int> (ChannelMode::Mid):
+                for (int i = 0; i < len; ++i)
+                    lanes.x[i][l0] = (dryL[i] + dryR[i]) * 0.5f;
+                break;
+            case static_cast<int> (ChannelMode::Side):
+                for (int i = 0; i < len; ++i)
+                    lanes.x[i][l0] = (dryL[i] - dryR[i]) * 0.5f;
+                break;
+            default:
+                for (int i = 0; i < len; ++i)
+                    lanes.x[i][l0] = dryL[i];
+                break;
         }
+        if (stereo)
+            for (int i = 0; i < len; ++i)
+                lanes.x[i][l1] = dryR[i];
 
         for (int ch = 0; ch <= l1 - l0; ++ch)
         {
@@ -502,7 +538,10 @@ void HarmonicEngine::Impl::processBands (const float* dryL, const float* dryR, f
     // one are zero.
     const LaneKernelSet& k = *kernels;
     for (int l = lanes.count; l < lanes.zeroFrom; ++l)
+    {
         clearLane (lanes, l);
+        laneFades[l].rows = 0;
+    }
     lanes.zeroFrom = lanes.count;
 
     LaneConstants constants;
@@ -567,10 +606,24 @@ void HarmonicEngine::Impl::processBands (const float* dryL, const float* dryR, f
 
         // The monitor buses take only the samples at which their fades are open.
         bool soloOpen = false, listenOpen = false;
-        for (int i = 0; i < len; ++i)
+        if (fadesSettled[band])
         {
-            soloOpen = soloOpen || soloFades[band][i] > 0.0f;
-            listenOpen = listenOpen || listenFades[band][i] > 0.0f;
+            soloOpen = b.soloFade > 0.0f;
+            listenOpen = b.listenFade > 0.0f;
+            if (soloOpen || listenOpen)
+                for (int i = 0; i < len; ++i)
+                {
+                    soloFades[band][i] = b.soloFade;
+                    listenFades[band][i] = b.listenFade;
+                }
+        }
+        else
+        {
+            for (int i = 0; i < len; ++i)
+            {
+                soloOpen = soloOpen || soloFades[band][i] > 0.0f;
+                listenOpen = listenOpen || listenFades[band][i] > 0.0f;
+            }
         }
         if (soloOpen || listenOpen)
         {

@@ -295,6 +295,14 @@ struct HarmonicEngine::Impl
     bool busesClear = false; // all three buses hold +0 in every sample
 
     // Scratch of the band loop (LaneBlocks.h), refilled every sub-block.
+    // The constant fades that each lane's typeFade, soloFade and
+    // channelFade columns hold in their first rows rows (0: not known).
+    struct FadeColumns
+    {
+        float typeFade = 0.0f, soloFade = 0.0f, channelFade = 0.0f;
+        int rows = 0;
+    };
+    FadeColumns laneFades[kMaxLanes];
     LaneBlock laneBlock;
     ProbeBlock probeBlock;
     OversampledLanes oversampledLanes;
