@@ -61,41 +61,6 @@ inline void HarmonicEngine::Impl::shapeOversampledLanes (OversampledLanes& os, c
     kernels->oversample (os, x, typeFades, out, len);
 }
 
-// Calls f with the saturation type (not Digital, which has no lane form;
-// unknown values count as Clean) as a compile-time constant
-// std::integral_constant<int, type>.
-template <typename F>
-inline void withConstantType (int type, F&& f)
-{
-    switch (static_cast<SaturationType> (type))
-    {
-        case SaturationType::Tube:        f (std::integral_constant<int, 0> {}); break;
-        case SaturationType::WarmTube:    f (std::integral_constant<int, 1> {}); break;
-        case SaturationType::Solid:       f (std::integral_constant<int, 2> {}); break;
-        case SaturationType::Tape:        f (std::integral_constant<int, 3> {}); break;
-        case SaturationType::ClassB:      f (std::integral_constant<int, 4> {}); break;
-        case SaturationType::Diode:       f (std::integral_constant<int, 5> {}); break;
-        case SaturationType::Bit:         f (std::integral_constant<int, 7> {}); break;
-        case SaturationType::Rectify:     f (std::integral_constant<int, 8> {}); break;
-        case SaturationType::HalfRectify: f (std::integral_constant<int, 9> {}); break;
-        default:                          f (std::integral_constant<int, 10> {}); break;
-    }
-}
-
-// A copy of shaper whose type is the constant Type, so that the compiler
-// drops process()'s switch and runs a lane loop in vector registers.
-template <int Type>
-inline Shaper shaperOfType (const Shaper& shaper) noexcept
-{
-    Shaper s;
-    s.type = Type;
-    s.drive = shaper.drive;
-    s.invDrive = shaper.invDrive;
-    s.shapeA = shaper.shapeA;
-    s.shapeB = shaper.shapeB;
-    return s;
-}
-
 inline void HarmonicEngine::Impl::loadOversampledLanes (OversampledLanes& os, const LaneBlock& lanes, int q)
 {
     os.count = 0;
@@ -183,19 +148,6 @@ inline void HarmonicEngine::Impl::decayProbes (BandState& b, int len)
             probe.power *= m;
 }
 
-template <int Type>
-inline void shapeBaseRateLanesOfType (LaneBlock& lanes, const Shaper* shapers, const int* active, int len) noexcept
-{
-    for (int i = 0; i < len; ++i)
-    {
-        for (int l = 0; l < lanes.count; ++l)
-        {
-            const float h = shaperOfType<Type> (shapers[l]).process (lanes.delta[i][l]);
-            lanes.h[i][l] = active[l] != 0 ? h : 0.0f;
-        }
-    }
-}
-
 // The shaping at the base rate (quality Normal, no quality fade) when every
 // active lane has the same type, not Digital, and no type fade: each active
 // lane's harmonics are its shaper applied to its delta, computed across the
@@ -221,7 +173,7 @@ inline bool HarmonicEngine::Impl::shapeBaseRateLanes (LaneBlock& lanes, int len)
     if (type < 0)
         return true; // no active lane: no harmonics
 
-    withConstantType (type, [&] (auto constant) { shapeBaseRateLanesOfType<decltype (constant)::value> (lanes, shapers, active, len); });
+    kernels->shapeBaseRate (lanes, type, shapers, active, len);
 
     // The shaper's previous input is the last sample (as the oversampled
     // path keeps it, for a later switch to Digital).

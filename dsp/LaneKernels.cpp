@@ -51,7 +51,12 @@ void oversampleSse2 (OversampledLanes& os, const float (*x)[kMaxLanes], const fl
     oversampleAllLanes<LaneVec4, LaneVec4> (os, x, typeFades, out, len);
 }
 
-constexpr LaneKernelSet kSse2 { equaliseSse2, finishSse2, probesSse2, oversampleSse2, 4, 4, 4, "sse2" };
+void shapeBaseRateSse2 (LaneBlock& lanes, int type, const Shaper* shapers, const int* active, int len) noexcept
+{
+    shapeBaseRateLanes<LaneVec4, LaneVec4> (lanes, type, shapers, active, len);
+}
+
+constexpr LaneKernelSet kSse2 { equaliseSse2, finishSse2, probesSse2, oversampleSse2, shapeBaseRateSse2, 4, 4, 4, "sse2" };
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #define VELMORA_HAS_WIDE_LANES 1
@@ -88,7 +93,13 @@ void oversampleAvx2 (OversampledLanes& os, const float (*x)[kMaxLanes], const fl
     oversampleAllLanes<LaneVec8, LaneVec4> (os, x, typeFades, out, len);
 }
 
-constexpr LaneKernelSet kAvx2 { equaliseAvx2, finishAvx2, probesAvx2, oversampleAvx2, 8, 8, 4, "avx2" };
+__attribute__ ((target ("avx2")))
+void shapeBaseRateAvx2 (LaneBlock& lanes, int type, const Shaper* shapers, const int* active, int len) noexcept
+{
+    shapeBaseRateLanes<LaneVec8, LaneVec4> (lanes, type, shapers, active, len);
+}
+
+constexpr LaneKernelSet kAvx2 { equaliseAvx2, finishAvx2, probesAvx2, oversampleAvx2, shapeBaseRateAvx2, 8, 8, 4, "avx2" };
 
 bool runsAvx2() noexcept
 {

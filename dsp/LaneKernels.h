@@ -519,6 +519,10 @@ struct LaneKernelSet
     // from x to out, with the type fade of each sample and lane.
     void (*oversample) (OversampledLanes& os, const float (*x)[kMaxLanes], const float (*typeFades)[kMaxLanes],
                         float (*out)[kMaxLanes], int len) noexcept;
+    // The base-rate harmonics of every lane: shapers[l] (all of type type,
+    // not Digital) on lanes.delta where active[l], 0 elsewhere; shapers and
+    // active hold kMaxLanes lanes.
+    void (*shapeBaseRate) (LaneBlock&, int type, const Shaper* shapers, const int* active, int len) noexcept;
     int probeGroup; // ProbeBlock lanes are zero up to a multiple of this
     int wideLanes, narrowLanes; // the group widths of runAllLanes
     const char* name;

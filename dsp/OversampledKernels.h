@@ -234,6 +234,70 @@ VELMORA_LANE_INLINE void shapeRows (const OversampledLanes& os, int type, int l,
     }
 }
 
+// The harmonics at the base rate of one group of lanes from l on: each
+// lane's current shaper (all of the constant Type) applied to its delta,
+// kept where active is set and 0 elsewhere.
+template <int Type, typename V>
+VELMORA_LANE_INLINE void shapeBaseRateGroup (LaneBlock& lanes, const Shaper* shapers, const int* active, int l,
+                                             int len) noexcept
+{
+    constexpr int W = laneWidth<V>;
+    V drive, invDrive, shapeA, shapeB;
+    for (int k = 0; k < W; ++k)
+    {
+        drive[k] = shapers[l + k].drive;
+        invDrive[k] = shapers[l + k].invDrive;
+        shapeA[k] = shapers[l + k].shapeA;
+        shapeB[k] = shapers[l + k].shapeB;
+    }
+    const LaneMaskOf<V> on = laneLoadMask<V> (active + l) != 0;
+    for (int i = 0; i < len; ++i)
+    {
+        const V h = laneShape<Type, V> (laneLoad<V> (lanes.delta[i] + l), drive, invDrive, shapeA, shapeB);
+        laneStore (lanes.h[i] + l, laneSelect<V> (on, h, laneSplat<V> (0.0f)));
+    }
+}
+
+template <int Type, typename Wide, typename Narrow>
+VELMORA_LANE_INLINE void shapeBaseRateOfType (LaneBlock& lanes, const Shaper* shapers, const int* active, int len) noexcept
+{
+    int l = 0;
+    while (l < lanes.count)
+    {
+        if (lanes.count - l <= laneWidth<Narrow>)
+        {
+            shapeBaseRateGroup<Type, Narrow> (lanes, shapers, active, l, len);
+            l += laneWidth<Narrow>;
+        }
+        else
+        {
+            shapeBaseRateGroup<Type, Wide> (lanes, shapers, active, l, len);
+            l += laneWidth<Wide>;
+        }
+    }
+}
+
+// Every lane of the block (shapers and active for kMaxLanes lanes; the
+// padding lanes' deltas are 0 and active is 0 there).
+template <typename Wide, typename Narrow>
+VELMORA_LANE_INLINE void shapeBaseRateLanes (LaneBlock& lanes, int type, const Shaper* shapers, const int* active,
+                                             int len) noexcept
+{
+    switch (static_cast<SaturationType> (type))
+    {
+        case SaturationType::Tube:        shapeBaseRateOfType<0, Wide, Narrow> (lanes, shapers, active, len); break;
+        case SaturationType::WarmTube:    shapeBaseRateOfType<1, Wide, Narrow> (lanes, shapers, active, len); break;
+        case SaturationType::Solid:       shapeBaseRateOfType<2, Wide, Narrow> (lanes, shapers, active, len); break;
+        case SaturationType::Tape:        shapeBaseRateOfType<3, Wide, Narrow> (lanes, shapers, active, len); break;
+        case SaturationType::ClassB:      shapeBaseRateOfType<4, Wide, Narrow> (lanes, shapers, active, len); break;
+        case SaturationType::Diode:       shapeBaseRateOfType<5, Wide, Narrow> (lanes, shapers, active, len); break;
+        case SaturationType::Bit:         shapeBaseRateOfType<7, Wide, Narrow> (lanes, shapers, active, len); break;
+        case SaturationType::Rectify:     shapeBaseRateOfType<8, Wide, Narrow> (lanes, shapers, active, len); break;
+        case SaturationType::HalfRectify: shapeBaseRateOfType<9, Wide, Narrow> (lanes, shapers, active, len); break;
+        default:                          shapeBaseRateOfType<10, Wide, Narrow> (lanes, shapers, active, len); break;
+    }
+}
+
 // The oversampled shaping of Groups groups of lanes from l on, side by
 // side: for each base-rate sample every stage of the oversampler up, the
 // shaper on every high-rate sample, every stage down, as
