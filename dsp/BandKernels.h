@@ -84,6 +84,26 @@ inline void HarmonicEngine::Impl::loadOversampledLanes (OversampledLanes& os, co
         }
     }
 
+    // Every channel's oversampler of a quality is set up from the same
+    // designs (prepare), so all lanes take the first one's coefficients,
+    // which stay in place until another quality is loaded.
+    if (os.coefficientQuality != q)
+    {
+        for (int stage = 0; stage < os.stages; ++stage)
+        {
+            const HalfBandStage* directions[2] = { &first.upStages[stage], &first.downStages[stage] };
+            for (int d = 0; d < 2; ++d)
+            {
+                const AllpassChain* paths[2] = { &directions[d]->evenPath, &directions[d]->oddPath };
+                for (int path = 0; path < 2; ++path)
+                    for (int sec = 0; sec < os.sections[stage][d][path]; ++sec)
+                        for (int k = 0; k < kMaxLanes; ++k)
+                            os.coefficient[stage][d][path][sec][k] = paths[path]->coefficients[sec];
+            }
+        }
+        os.coefficientQuality = q;
+    }
+
     for (int k = 0; k < os.width; ++k)
     {
         const bool real = k < os.count;
@@ -103,7 +123,6 @@ inline void HarmonicEngine::Impl::loadOversampledLanes (OversampledLanes& os, co
                 {
                     for (int sec = 0; sec < os.sections[stage][d][path]; ++sec)
                     {
-                        os.coefficient[stage][d][path][sec][k] = paths[path]->coefficients[sec];
                         os.input[stage][d][path][sec][k] = real ? paths[path]->previousInputs[sec] : 0.0f;
                         os.output[stage][d][path][sec][k] = real ? paths[path]->previousOutputs[sec] : 0.0f;
                     }

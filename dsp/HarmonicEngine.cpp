@@ -452,6 +452,7 @@ void HarmonicEngine::prepare (double sampleRate, int /*maximumBlockSize*/)
             for (int q = 0; q < kQualityCount; ++q)
                 c.oversamplers[q].setup (kStagesForQuality[q]);
 
+    e.oversampledLanes.coefficientQuality = -1;
     e.air.prepare (e.sampleRate);
     e.prepared = true;
     e.applyParameters();

@@ -104,6 +104,7 @@ struct OversampledLanes
     static constexpr int kRows = kControlInterval * Oversampler::kMaxFactor;
     using Row = float[kRowWidth];
 
+    int coefficientQuality = -1; // the quality whose coefficients fill every lane, -1 none
     int count = 0;     // active lanes, padded to a width of 4, 8 or 16
     int width = 0;
     int stages = 0;
