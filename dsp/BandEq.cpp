@@ -272,12 +272,41 @@ namespace
 // finite (and nothing was done).
 int runRestingChains (LaneBlock& lanes, int chainLanes, int first, int len, float rho) noexcept
 {
-    for (int i = 0; i < len; ++i)
-        for (int l = first; l < lanes.count; ++l)
-            if (! std::isfinite (lanes.aligned[i][l]))
-                return lanes.count;
+    // Four lanes at a time (lanes past count are padding, zero throughout,
+    // and stay so), the last few lanes of the block one by one.
+    using V = LaneVec4;
+    constexpr int W = laneWidth<V>;
+    const int count = lanes.count;
+    int vectorEnd = first;
+    while (vectorEnd < count && vectorEnd + W <= kMaxLanes)
+        vectorEnd += W;
 
-    for (int l = first; l < lanes.count; ++l)
+    LaneMaskOf<V> finite = laneSplat<V> (0.0f) == 0.0f;
+    for (int i = 0; i < len; ++i)
+    {
+        for (int l = first; l < vectorEnd; l += W)
+            finite &= laneFinite (laneLoad<V> (lanes.aligned[i] + l));
+        for (int l = vectorEnd; l < count; ++l)
+            if (! std::isfinite (lanes.aligned[i][l]))
+                return count;
+    }
+    for (int k = 0; k < W; ++k)
+        if (finite[k] == 0)
+            return count;
+
+    for (int l = first; l < vectorEnd; l += W)
+    {
+        V autoSum = laneLoad<V> (lanes.autoSum + l);
+        for (int i = 0; i < len; ++i)
+        {
+            const V aSum = laneClamp (laneLoad<V> (lanes.aligned[i] + l), -kCorrelationInputLimit, kCorrelationInputLimit);
+            autoSum = laneFlushTiny ((1.0f - rho) * aSum * aSum + rho * autoSum);
+            laneStore (lanes.corr[i] + l, laneSplat<V> (0.0f));
+            laneStore (lanes.harm[i] + l, laneSplat<V> (0.0f));
+        }
+        laneStore (lanes.autoSum + l, autoSum);
+    }
+    for (int l = vectorEnd; l < count; ++l)
     {
         float autoSum = lanes.autoSum[l];
         for (int i = 0; i < len; ++i)
