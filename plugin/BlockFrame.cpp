@@ -1,5 +1,7 @@
 #include "plugin/BlockFrame.h"
 
+#include "dsp/LaneVector.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -61,6 +63,53 @@ namespace
         float result;
         std::memcpy (&result, &largest, sizeof result);
         return result;
+    }
+
+    using Lanes = velmora::dsp::LaneVec4;
+    using LaneBits = velmora::dsp::LaneMask4;
+    using velmora::dsp::laneFinite;
+    using velmora::dsp::laneLoad;
+    using velmora::dsp::laneSelect;
+    using velmora::dsp::laneSplat;
+    using velmora::dsp::laneStore;
+
+    // The running peak of peakOf over four lanes of samples at a time.
+    struct PeakLanes
+    {
+        LaneBits largest;
+
+        explicit PeakLanes (float peak) noexcept
+        {
+            std::int32_t bits;
+            std::memcpy (&bits, &peak, sizeof bits);
+            largest = LaneBits {} + (bits & 0x7fffffff);
+        }
+        void add (Lanes v) noexcept
+        {
+            const LaneBits bits = reinterpret_cast<LaneBits> (v) & 0x7fffffff;
+            largest = bits > largest ? bits : largest;
+        }
+        float result() const noexcept
+        {
+            std::int32_t top = largest[0];
+            for (int k = 1; k < 4; ++k)
+                top = std::max (top, largest[k]);
+            float peak;
+            std::memcpy (&peak, &top, sizeof peak);
+            return peak;
+        }
+    };
+
+    Lanes finiteOrZero (Lanes v) noexcept
+    {
+        return laneSelect<Lanes> (laneFinite (v), v, laneSplat<Lanes> (0.0f));
+    }
+
+    // outputSample per lane.
+    Lanes outputSamples (Lanes v) noexcept
+    {
+        const Lanes magnitude = velmora::dsp::laneAbs (v);
+        return laneSelect<Lanes> ((magnitude >= kSilenceFloor) & laneFinite (v), v, laneSplat<Lanes> (0.0f));
     }
 
     // Runs stage with the smoother's gain per sample. A settled smoother
@@ -373,8 +422,29 @@ void VelmoraProcessor::Impl::process (float* left, float* right, int n, BlockPea
     // can carry it to the output.
     float* copyLeft = dryCopyLeft.data();
     float* copyRight = dryCopyRight.data();
+    // With a settled gain the samples go four at a time, the peaks taken on
+    // the way; the rest (or every sample while the gain glides) one by one.
+    int vectorDone = 0;
+    if (inputGain.settled())
+    {
+        const float g = inputGain.current;
+        PeakLanes peakLeft (peaks.inputLeft), peakRight (peaks.inputRight);
+        for (; vectorDone + 4 <= n; vectorDone += 4)
+        {
+            const Lanes l = finiteOrZero (laneLoad<Lanes> (left + vectorDone) * g);
+            const Lanes r = finiteOrZero (laneLoad<Lanes> (right + vectorDone) * g);
+            laneStore (left + vectorDone, l);
+            laneStore (copyLeft + vectorDone, l);
+            laneStore (right + vectorDone, r);
+            laneStore (copyRight + vectorDone, r);
+            peakLeft.add (l);
+            peakRight.add (r);
+        }
+        peaks.inputLeft = peakLeft.result();
+        peaks.inputRight = peakRight.result();
+    }
     const auto inputStage = [&] (auto&& gainAt) {
-        for (int i = 0; i < n; ++i)
+        for (int i = vectorDone; i < n; ++i)
         {
             const float g = gainAt();
             const float l = left[i] * g;
@@ -384,8 +454,8 @@ void VelmoraProcessor::Impl::process (float* left, float* right, int n, BlockPea
         }
     };
     runWithGain (inputGain, inputStage);
-    peaks.inputLeft = peakOf (copyLeft, n, peaks.inputLeft);
-    peaks.inputRight = peakOf (copyRight, n, peaks.inputRight);
+    peaks.inputLeft = peakOf (copyLeft + vectorDone, n - vectorDone, peaks.inputLeft);
+    peaks.inputRight = peakOf (copyRight + vectorDone, n - vectorDone, peaks.inputRight);
 
     engine.process (left, right, n);
 
@@ -448,8 +518,29 @@ void VelmoraProcessor::Impl::process (float* left, float* right, int n, BlockPea
 
     // Output stage.
     float* analyser = analyserBlock.data();
+    vectorDone = 0;
+    if (outputGain.settled())
+    {
+        const float g = outputGain.current;
+        PeakLanes peakLeft (peaks.outputLeft), peakRight (peaks.outputRight);
+        for (; vectorDone + 4 <= n; vectorDone += 4)
+        {
+            const Lanes wetLeft = laneLoad<Lanes> (left + vectorDone), wetRight = laneLoad<Lanes> (right + vectorDone);
+            const Lanes dryLeftSample = laneLoad<Lanes> (delayedLeft + vectorDone);
+            const Lanes dryRightSample = laneLoad<Lanes> (delayedRight + vectorDone);
+            const Lanes l = outputSamples (laneSelect<Lanes> (laneFinite (wetLeft), wetLeft, dryLeftSample) * g);
+            const Lanes r = outputSamples (laneSelect<Lanes> (laneFinite (wetRight), wetRight, dryRightSample) * g);
+            laneStore (left + vectorDone, l);
+            laneStore (right + vectorDone, r);
+            laneStore (analyser + vectorDone, (l + r) * 0.5f);
+            peakLeft.add (l);
+            peakRight.add (r);
+        }
+        peaks.outputLeft = peakLeft.result();
+        peaks.outputRight = peakRight.result();
+    }
     const auto outputStage = [&] (auto&& gainAt) {
-        for (int i = 0; i < n; ++i)
+        for (int i = vectorDone; i < n; ++i)
         {
             const float g = gainAt();
             // Both read unconditionally, so that the choice is a select.
@@ -463,8 +554,8 @@ void VelmoraProcessor::Impl::process (float* left, float* right, int n, BlockPea
         }
     };
     runWithGain (outputGain, outputStage);
-    peaks.outputLeft = peakOf (left, n, peaks.outputLeft);
-    peaks.outputRight = peakOf (right, n, peaks.outputRight);
+    peaks.outputLeft = peakOf (left + vectorDone, n - vectorDone, peaks.outputLeft);
+    peaks.outputRight = peakOf (right + vectorDone, n - vectorDone, peaks.outputRight);
 }
 
 void VelmoraProcessor::Impl::processBypassed (float* left, float* right, int n) noexcept
