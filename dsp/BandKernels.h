@@ -246,10 +246,9 @@ inline void HarmonicEngine::Impl::generateLaneHarmonics (LaneBlock& lanes, int l
         }
     }
 
-    // Busy lanes that are not active add no harmonics (padding lanes are zero).
-    for (int i = 0; i < len; ++i)
-        for (int l = 0; l < lanes.count; ++l)
-            lanes.h[i][l] = 0.0f;
+    // Busy lanes that are not active add no harmonics (padding lanes are
+    // zero, so whole rows are cleared).
+    std::fill (&lanes.h[0][0], &lanes.h[0][0] + len * kMaxLanes, 0.0f);
 
     // The samples at the start of the sub-block during a quality fade run
     // the outgoing quality's oversamplers as well.
