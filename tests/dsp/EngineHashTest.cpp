@@ -204,20 +204,6 @@ std::vector<float> hashSignal (int n, int side)
     return v;
 }
 
-struct Fnv
-{
-    std::uint64_t h = 1469598103934665603ull;
-    void add (float v)
-    {
-        std::uint32_t bits;
-        std::memcpy (&bits, &v, sizeof bits);
-        for (int i = 0; i < 4; ++i)
-        {
-            h ^= (bits >> (8 * i)) & 0xffu;
-            h *= 1099511628211ull;
-        }
-    }
-};
 
 // The hash of a run of length samples in host blocks of varied sizes, with
 // the settings paramsAtBlock (block index) sent before each block.
@@ -235,7 +221,7 @@ std::uint64_t runHash (ParamsAtBlock&& paramsAtBlock, int length)
     engine.setParameters (paramsAtBlock (0));
     engine.reset();
 
-    Fnv hash;
+    SampleHash hash;
     int blockIndex = 0;
     for (int pos = 0; pos < kLength; ++blockIndex)
     {

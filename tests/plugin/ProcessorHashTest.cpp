@@ -9,6 +9,7 @@
 #include "plugin/Parameters.h"
 #include "plugin/VelmoraProcessor.h"
 #include "ProcessorTestSupport.h"
+#include "tests/dsp/EngineTestSupport.h"
 
 #include <cmath>
 #include <cstdint>
@@ -23,22 +24,8 @@ namespace
 {
     constexpr double kRate = 48000.0;
 
-    struct Fnv
-    {
-        std::uint64_t h = 1469598103934665603ull;
-        void add (float v)
-        {
-            std::uint32_t bits;
-            std::memcpy (&bits, &v, sizeof bits);
-            for (int i = 0; i < 4; ++i)
-            {
-                h ^= (bits >> (8 * i)) & 0xffu;
-                h *= 1099511628211ull;
-            }
-        }
-    };
 
-    void addMeters (Fnv& hash, const velmora::MeterSnapshot& m)
+    void addMeters (velmora::dsp::test::SampleHash& hash, const velmora::MeterSnapshot& m)
     {
         for (auto& f : m.inputPeak) hash.add (f.load());
         for (auto& f : m.outputPeak) hash.add (f.load());
@@ -78,7 +65,7 @@ namespace
         const int blockSizes[] = { 512, 64, 7, 512, 333, 64, 1 };
         auto signal = makeSignal (2, kLength, kRate, 0.5f);
         juce::MidiBuffer midi;
-        Fnv hash;
+        velmora::dsp::test::SampleHash hash;
         int block = 0;
         for (int pos = 0; pos < kLength; ++block)
         {
