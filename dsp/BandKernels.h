@@ -279,17 +279,25 @@ inline void HarmonicEngine::Impl::generateLaneHarmonics (LaneBlock& lanes, int l
     if (os.count == 0)
         return;
 
-    float x[kControlInterval][kMaxLanes], typeFades[kControlInterval][kMaxLanes];
+    // Every busy lane active: the oversampler lanes are the block's lanes
+    // (whose padding is zero), so the rows serve as they are.
+    const bool allLanes = os.count == lanes.count;
+    float gathered[kControlInterval][kMaxLanes], gatheredFades[kControlInterval][kMaxLanes];
     float incoming[kControlInterval][kMaxLanes];
-    for (int i = 0; i < len; ++i)
+    if (! allLanes)
     {
-        for (int k = 0; k < os.width; ++k)
+        for (int i = 0; i < len; ++i)
         {
-            const bool real = k < os.count;
-            x[i][k] = real ? lanes.delta[i][os.lane[k]] : 0.0f;
-            typeFades[i][k] = real ? lanes.typeFade[i][os.lane[k]] : 1.0f;
+            for (int k = 0; k < os.width; ++k)
+            {
+                const bool real = k < os.count;
+                gathered[i][k] = real ? lanes.delta[i][os.lane[k]] : 0.0f;
+                gatheredFades[i][k] = real ? lanes.typeFade[i][os.lane[k]] : 1.0f;
+            }
         }
     }
+    const float (*x)[kMaxLanes] = allLanes ? lanes.delta : gathered;
+    const float (*typeFades)[kMaxLanes] = allLanes ? lanes.typeFade : gatheredFades;
 
     shapeOversampledLanes (os, x, typeFades, incoming, len);
     storeOversampledLanes (os, lanes, quality);
@@ -308,6 +316,12 @@ inline void HarmonicEngine::Impl::generateLaneHarmonics (LaneBlock& lanes, int l
         }
     }
 
+    if (allLanes)
+    {
+        for (int i = 0; i < len; ++i)
+            std::copy (incoming[i], incoming[i] + os.count, lanes.h[i]);
+        return;
+    }
     for (int i = 0; i < len; ++i)
         for (int k = 0; k < os.count; ++k)
             lanes.h[i][os.lane[k]] = incoming[i][k];
