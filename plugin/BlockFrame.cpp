@@ -197,23 +197,34 @@ VelmoraProcessor::Impl::Impl (VelmoraProcessor& p, juce::AudioProcessorValueTree
     snapshot.airHigh = 0.0f;
     snapshot.mix = 50.0f;
 
-    // Every parameter: a change marks the parameter reads as due.
-    forEachParameterId ([this] (const juce::String& parameterId) { store.addParameterListener (parameterId, this); });
+    // Every raw value once more, for the per-block check for a change.
+    int n = 0;
+    for (auto* raw : { rawInputGain, rawOutputGain, rawLink, rawMix, rawDriveMode, rawDeEmphasis, rawQuality, rawAirMid, rawAirHigh })
+        allRaw[(size_t) n++] = raw;
+    for (const auto& b : bandRaw)
+        for (auto* raw : { b.on, b.freq, b.gain, b.q, b.type, b.channel, b.solo, b.listen })
+            allRaw[(size_t) n++] = raw;
+    jassert (n == velmora::params::kNumParameters);
+
+    store.addParameterListener (velmora::params::id::quality, this);
 }
 
-template <typename Visit>
-void VelmoraProcessor::Impl::forEachParameterId (Visit&& visit)
+bool VelmoraProcessor::Impl::rawValuesChanged() noexcept
 {
-    for (const char* parameterId : velmora::params::globalIds)
-        visit (juce::String (parameterId));
-    for (int band = 0; band < velmora::params::kNumBands; ++band)
-        for (const char* field : velmora::params::bandFields)
-            visit (velmora::params::bandId (band, field));
+    float now[velmora::params::kNumParameters];
+    for (size_t i = 0; i < allRaw.size(); ++i)
+        now[i] = allRaw[i]->load (std::memory_order_relaxed);
+    // Bit for bit, so that a NaN that stays a NaN counts as unchanged.
+    if (rawSeenValid && std::memcmp (now, rawSeen, sizeof now) == 0)
+        return false;
+    std::memcpy (rawSeen, now, sizeof now);
+    rawSeenValid = true;
+    return true;
 }
 
 VelmoraProcessor::Impl::~Impl()
 {
-    forEachParameterId ([this] (const juce::String& parameterId) { store.removeParameterListener (parameterId, this); });
+    store.removeParameterListener (velmora::params::id::quality, this);
     cancelPendingUpdate();
 }
 
@@ -292,7 +303,7 @@ void VelmoraProcessor::Impl::prepare (double newSampleRate, int maximumBlockSize
         ring->writeIndex = 0;
     }
 
-    parametersChanged.store (false, std::memory_order_relaxed);
+    rawSeenValid = false;
     updateEngineParams();
     engine.prepare (sampleRate, blockSize);
     engine.setParameters (snapshot);
@@ -354,10 +365,11 @@ void VelmoraProcessor::Impl::processHostBlock (juce::AudioBuffer<float>& buffer)
 
     processor.prepareChannels (buffer);
 
-    // The parameters are read again only after one of them has changed (or
-    // after prepare): unchanged values give the same targets and snapshot,
-    // which the gains and the engine would take as no change.
-    if (parametersChanged.exchange (false, std::memory_order_acquire))
+    // The raw values are read every block; they are turned into gain
+    // targets and the engine's snapshot only when one of them has changed
+    // since the last block: unchanged values give the same targets and
+    // snapshot, which the gains and the engine would take as no change.
+    if (rawValuesChanged())
     {
         updateGainTargets();
         updateEngineParams();
@@ -583,14 +595,9 @@ void VelmoraProcessor::Impl::updateMeters (MeterSnapshot& meters, const BlockPea
 }
 
 //==============================================================================
-void VelmoraProcessor::Impl::parameterChanged (const juce::String& parameterId, float newValue)
+void VelmoraProcessor::Impl::parameterChanged (const juce::String&, float newValue)
 {
-    // May run on the audio thread (host automation): record only. The raw
-    // value is stored before the listeners are called, so the next block
-    // that sees the flag also sees the value.
-    parametersChanged.store (true, std::memory_order_release);
-    if (parameterId != velmora::params::id::quality)
-        return;
+    // May run on the audio thread (host automation): record only.
     const int quality = juce::jlimit (0, 2, readIntParam (newValue));
     storeLatency (velmora::dsp::HarmonicEngine::latencyForQuality (quality));
 }

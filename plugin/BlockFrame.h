@@ -11,6 +11,7 @@
 #include "plugin/Parameters.h"
 #include "plugin/VelmoraProcessor.h"
 
+#include <array>
 #include <atomic>
 #include <vector>
 
@@ -135,14 +136,16 @@ private:
     std::vector<float> dryCopyLeft, dryCopyRight, dryDelayedLeft, dryDelayedRight, monoScratch, analyserBlock;
     GainSmoother inputGain, outputGain;
 
-    // Set by any parameter change (on any thread), cleared by the audio
-    // thread when it reads the parameters.
-    std::atomic<bool> parametersChanged { true };
+    // All 49 raw values in layout order, and the values they held when the
+    // audio thread last turned them into targets and a snapshot.
+    std::array<std::atomic<float>*, velmora::params::kNumParameters> allRaw {};
+    float rawSeen[velmora::params::kNumParameters] {};
+    bool rawSeenValid = false;
 
     static std::atomic<float>* rawValue (juce::AudioProcessorValueTreeState& store, const juce::String& parameterId);
-    // Calls visit with the id of every parameter.
-    template <typename Visit>
-    static void forEachParameterId (Visit&& visit);
+    // Audio thread: reads every raw value; true (and remembers them) when
+    // any differs from the last ones remembered, or none are.
+    bool rawValuesChanged() noexcept;
     int clampDelay (int samples) const noexcept;
     void storeLatency (int samples) noexcept;
     void writeRings (float left, float right) noexcept;
