@@ -211,15 +211,18 @@ VelmoraProcessor::Impl::Impl (VelmoraProcessor& p, juce::AudioProcessorValueTree
 
 bool VelmoraProcessor::Impl::rawValuesChanged() noexcept
 {
-    float now[velmora::params::kNumParameters];
-    for (size_t i = 0; i < allRaw.size(); ++i)
-        now[i] = allRaw[i]->load (std::memory_order_relaxed);
     // Bit for bit, so that a NaN that stays a NaN counts as unchanged.
-    if (rawSeenValid && std::memcmp (now, rawSeen, sizeof now) == 0)
-        return false;
-    std::memcpy (rawSeen, now, sizeof now);
+    std::uint32_t difference = rawSeenValid ? 0u : 1u;
+    for (size_t i = 0; i < allRaw.size(); ++i)
+    {
+        const float value = allRaw[i]->load (std::memory_order_relaxed);
+        std::uint32_t bits;
+        std::memcpy (&bits, &value, sizeof bits);
+        difference |= bits ^ rawSeen[i];
+        rawSeen[i] = bits;
+    }
     rawSeenValid = true;
-    return true;
+    return difference != 0;
 }
 
 VelmoraProcessor::Impl::~Impl()

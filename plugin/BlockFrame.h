@@ -13,6 +13,7 @@
 
 #include <array>
 #include <atomic>
+#include <cstdint>
 #include <vector>
 
 class VelmoraProcessor::Impl : public juce::AsyncUpdater,
@@ -139,7 +140,7 @@ private:
     // All 49 raw values in layout order, and the values they held when the
     // audio thread last turned them into targets and a snapshot.
     std::array<std::atomic<float>*, velmora::params::kNumParameters> allRaw {};
-    float rawSeen[velmora::params::kNumParameters] {};
+    std::uint32_t rawSeen[velmora::params::kNumParameters] {};
     bool rawSeenValid = false;
 
     static std::atomic<float>* rawValue (juce::AudioProcessorValueTreeState& store, const juce::String& parameterId);
