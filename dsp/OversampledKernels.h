@@ -1,15 +1,17 @@
 #pragma once
 
-// The oversamplers and shapers of the active lanes as a lane kernel,
-// written once for any lane width: a group of lanes goes through the whole
-// sub-block stage by stage (each allpass chain over all its samples with
-// its states in registers, then the next), the shaper runs over every
-// high-rate sample, and the down stages run back to the base rate. Every
-// chain sees its samples in the same order and computes the same
-// expressions as AllpassChain::process and Shaper::process, so each lane's
-// result is bit for bit that of the oversampler of its own channel.
+// The shaping of the active lanes as lane kernels, written once for any
+// lane width. Oversampled: groups of lanes go through the whole sub-block
+// stage by stage (a stage's two allpass chains, for one or two groups of
+// lanes, side by side over all their samples with their states in
+// registers), the shaper runs over every high-rate sample, and the down
+// stages run back to the base rate. At the base rate: the shaper on every
+// lane's delta. Every chain sees its samples in the same order and computes
+// the same expressions as AllpassChain::process and Shaper::process, so each
+// lane's result is bit for bit that of its own channel's oversampler and
+// shaper.
 //
-// LaneKernels.cpp instantiates the kernel for each instruction set.
+// LaneKernels.cpp instantiates the kernels for each instruction set.
 
 #include "dsp/LaneBlocks.h"
 #include "dsp/LaneVector.h"
