@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace velmora::dsp
 {
@@ -258,6 +259,73 @@ void clearFaultySamples (LaneBlock& lanes, int l0, int l1, int len) noexcept
 
 namespace
 {
+// The cleaning chain of the lanes from first on, whose bands add no
+// harmonics (h is +0) and whose chain states are +0 except autoSum, given
+// finite aligned deltas: the DC blocker gives +0, crossSum stays +0 (a zero
+// product plus rho times +0), so corr is +0 and y is +0; the high-pass,
+// 450 Hz low-pass and tone filters (with their positive coefficients) turn
+// +0 inputs and states into +0 again, so the cleaned harmonics are +0 and
+// every state but autoSum stays as it is. Only autoSum moves, as in
+// CorrelateGroup. Lanes from chainLanes up to first, which the chain
+// kernels run with the others, are left to them. Returns the lanes for the
+// chain kernels: chainLanes, or every lane where an aligned delta is not
+// finite (and nothing was done).
+int runRestingChains (LaneBlock& lanes, int chainLanes, int first, int len, float rho) noexcept
+{
+    // Four lanes at a time (lanes past count are padding, zero throughout,
+    // and stay so), the last few lanes of the block one by one.
+    using V = LaneVec4;
+    constexpr int W = laneWidth<V>;
+    const int count = lanes.count;
+    int vectorEnd = first;
+    while (vectorEnd < count && vectorEnd + W <= kMaxLanes)
+        vectorEnd += W;
+
+    LaneMaskOf<V> finite = laneSplat<V> (0.0f) == 0.0f;
+    for (int i = 0; i < len; ++i)
+    {
+        for (int l = first; l < vectorEnd; l += W)
+            finite &= laneFinite (laneLoad<V> (lanes.aligned[i] + l));
+        for (int l = vectorEnd; l < count; ++l)
+            if (! std::isfinite (lanes.aligned[i][l]))
+                return count;
+    }
+    for (int k = 0; k < W; ++k)
+        if (finite[k] == 0)
+            return count;
+
+    for (int l = first; l < vectorEnd; l += W)
+    {
+        V autoSum = laneLoad<V> (lanes.autoSum + l);
+        for (int i = 0; i < len; ++i)
+        {
+            const V aSum = laneClamp (laneLoad<V> (lanes.aligned[i] + l), -kCorrelationInputLimit, kCorrelationInputLimit);
+            autoSum = laneFlushTiny ((1.0f - rho) * aSum * aSum + rho * autoSum);
+            laneStore (lanes.corr[i] + l, laneSplat<V> (0.0f));
+            laneStore (lanes.harm[i] + l, laneSplat<V> (0.0f));
+        }
+        laneStore (lanes.autoSum + l, autoSum);
+    }
+    for (int l = vectorEnd; l < count; ++l)
+    {
+        float autoSum = lanes.autoSum[l];
+        for (int i = 0; i < len; ++i)
+        {
+            const float aSum = std::clamp (lanes.aligned[i][l], -kCorrelationInputLimit, kCorrelationInputLimit);
+            autoSum = flushTiny ((1.0f - rho) * aSum * aSum + rho * autoSum);
+            lanes.corr[i][l] = 0.0f;
+            lanes.harm[i][l] = 0.0f;
+        }
+        lanes.autoSum[l] = autoSum;
+    }
+    return chainLanes;
+}
+
+bool sameBits (float a, float b) noexcept
+{
+    return std::memcmp (&a, &b, sizeof a) == 0;
+}
+
 void loadLane (LaneBlock& lanes, int l, const BandState& b, const ChannelState& c) noexcept
 {
     lanes.shape[l] = b.shape;
@@ -380,16 +448,22 @@ void HarmonicEngine::Impl::processBands (const float* dryL, const float* dryR, f
     int firstLane[kBandCount] {};
     float soloFades[kBandCount][kControlInterval];
     float listenFades[kBandCount][kControlInterval];
+    bool fadesSettled[kBandCount] {};
 
+    // A band that generates no harmonics and whose cleaning chain is at
+    // rest passes only zeros through that chain (see runRestingChains):
+    // its lanes come after all others, and the chain kernels stop before them.
+    bool restingChain[kBandCount] {};
     for (int band = 0; band < kBandCount; ++band)
     {
-        BandState& b = bands[band];
-        if (b.idle)
-        {
-            decayIdleBand (b, len);
-            continue;
-        }
+        const BandState& b = bands[band];
+        restingChain[band] = ! b.idle && ! b.active && b.channels[0].cleaningAtRest()
+                          && (b.channelMode != static_cast<int> (ChannelMode::Stereo) || b.channels[1].cleaningAtRest());
+    }
 
+    const auto addBandLanes = [&] (int band)
+    {
+        BandState& b = bands[band];
         const int mode = b.channelMode;
         const bool stereo = mode == static_cast<int> (ChannelMode::Stereo);
         const float channelTarget = b.channelMode == b.targetChannelMode ? 1.0f : 0.0f;
@@ -404,38 +478,67 @@ void HarmonicEngine::Impl::processBands (const float* dryL, const float* dryR, f
         // at their targets (and a finished type fade) stay where they are.
         const bool settled = b.soloFade == soloTarget && b.listenFade == listenTarget
                           && b.channelFade == channelTarget && b.typeFade == 1.0f;
-        for (int i = 0; i < len; ++i)
+        fadesSettled[band] = settled;
+        if (settled)
         {
-            if (! settled)
+            // Constant fades: the lanes' columns are written only when they
+            // do not hold these values already (for at least len samples).
+            for (int l = l0; l <= l1; ++l)
+            {
+                FadeColumns& f = laneFades[l];
+                if (f.rows >= len && sameBits (f.typeFade, b.typeFade) && sameBits (f.soloFade, b.soloFade)
+                    && sameBits (f.channelFade, b.channelFade))
+                    continue;
+                for (int i = 0; i < len; ++i)
+                {
+                    lanes.typeFade[i][l] = b.typeFade;
+                    lanes.soloFade[i][l] = b.soloFade;
+                    lanes.channelFade[i][l] = b.channelFade;
+                }
+                f = { b.typeFade, b.soloFade, b.channelFade, len };
+            }
+        }
+        else
+        {
+            for (int i = 0; i < len; ++i)
             {
                 b.soloFade = moveToward (b.soloFade, soloTarget, monitorFadeStep);
                 b.listenFade = moveToward (b.listenFade, listenTarget, monitorFadeStep);
                 b.channelFade = moveToward (b.channelFade, channelTarget, channelFadeStep);
-            }
-            soloFades[band][i] = b.soloFade;
-            listenFades[band][i] = b.listenFade;
-            lanes.typeFade[i][l0] = lanes.typeFade[i][l1] = b.typeFade;
-            lanes.soloFade[i][l0] = lanes.soloFade[i][l1] = b.soloFade;
-            lanes.channelFade[i][l0] = lanes.channelFade[i][l1] = b.channelFade;
-            if (! settled)
+                soloFades[band][i] = b.soloFade;
+                listenFades[band][i] = b.listenFade;
+                lanes.typeFade[i][l0] = lanes.typeFade[i][l1] = b.typeFade;
+                lanes.soloFade[i][l0] = lanes.soloFade[i][l1] = b.soloFade;
+                lanes.channelFade[i][l0] = lanes.channelFade[i][l1] = b.channelFade;
                 b.typeFade = std::min (1.0f, b.typeFade + typeFadeStep);
+            }
+            for (int l = l0; l <= l1; ++l)
+                laneFades[l].rows = 0;
         }
 
         // The routed input of channel 0 (and channel 1 in Stereo).
-        for (int i = 0; i < len; ++i)
+        switch (mode)
         {
-            const float l = dryL[i];
-            const float r = dryR[i];
-            switch (mode)
-            {
-                case static_cast<int> (ChannelMode::Right): lanes.x[i][l0] = r; break;
-                case static_cast<int> (ChannelMode::Mid):   lanes.x[i][l0] = (l + r) * 0.5f; break;
-                case static_cast<int> (ChannelMode::Side):  lanes.x[i][l0] = (l - r) * 0.5f; break;
-                default:                                    lanes.x[i][l0] = l; break;
-            }
-            if (stereo)
-                lanes.x[i][l1] = r;
+            case static_cast<int> (ChannelMode::Right):
+                for (int i = 0; i < len; ++i)
+                    lanes.x[i][l0] = dryR[i];
+                break;
+            case static_cast<int> (ChannelMode::Mid):
+                for (int i = 0; i < len; ++i)
+                    lanes.x[i][l0] = (dryL[i] + dryR[i]) * 0.5f;
+                break;
+            case static_cast<int> (ChannelMode::Side):
+                for (int i = 0; i < len; ++i)
+                    lanes.x[i][l0] = (dryL[i] - dryR[i]) * 0.5f;
+                break;
+            default:
+                for (int i = 0; i < len; ++i)
+                    lanes.x[i][l0] = dryL[i];
+                break;
         }
+        if (stereo)
+            for (int i = 0; i < len; ++i)
+                lanes.x[i][l1] = dryR[i];
 
         for (int ch = 0; ch <= l1 - l0; ++ch)
         {
@@ -443,7 +546,19 @@ void HarmonicEngine::Impl::processBands (const float* dryL, const float* dryR, f
             lanes.channel[l0 + ch] = ch;
             loadLane (lanes, l0 + ch, b, b.channels[ch]);
         }
+    };
+
+    for (int band = 0; band < kBandCount; ++band)
+    {
+        if (bands[band].idle)
+            decayIdleBand (bands[band], len);
+        else if (! restingChain[band])
+            addBandLanes (band);
     }
+    const int chainLanes = lanes.count;
+    for (int band = 0; band < kBandCount; ++band)
+        if (restingChain[band])
+            addBandLanes (band);
 
     if (lanes.count == 0)
         return;
@@ -452,7 +567,10 @@ void HarmonicEngine::Impl::processBands (const float* dryL, const float* dryR, f
     // one are zero.
     const LaneKernelSet& k = *kernels;
     for (int l = lanes.count; l < lanes.zeroFrom; ++l)
+    {
         clearLane (lanes, l);
+        laneFades[l].rows = 0;
+    }
     lanes.zeroFrom = lanes.count;
 
     LaneConstants constants;
@@ -467,7 +585,9 @@ void HarmonicEngine::Impl::processBands (const float* dryL, const float* dryR, f
 
     k.equalise (lanes, len, constants);
     generateLaneHarmonics (lanes, len);
-    k.finish (lanes, len, constants);
+    const int chainRun = runRestingChains (lanes, chainLanes, lanesRunFor (chainLanes, k.wideLanes, k.narrowLanes),
+                                           len, correlationCoefficient);
+    k.finish (lanes, chainRun, len, constants);
 
     for (int l = 0; l < lanes.count; ++l)
         storeLane (lanes, l, bands[lanes.band[l]].channels[lanes.channel[l]]);
@@ -515,10 +635,24 @@ void HarmonicEngine::Impl::processBands (const float* dryL, const float* dryR, f
 
         // The monitor buses take only the samples at which their fades are open.
         bool soloOpen = false, listenOpen = false;
-        for (int i = 0; i < len; ++i)
+        if (fadesSettled[band])
         {
-            soloOpen = soloOpen || soloFades[band][i] > 0.0f;
-            listenOpen = listenOpen || listenFades[band][i] > 0.0f;
+            soloOpen = b.soloFade > 0.0f;
+            listenOpen = b.listenFade > 0.0f;
+            if (soloOpen || listenOpen)
+                for (int i = 0; i < len; ++i)
+                {
+                    soloFades[band][i] = b.soloFade;
+                    listenFades[band][i] = b.listenFade;
+                }
+        }
+        else
+        {
+            for (int i = 0; i < len; ++i)
+            {
+                soloOpen = soloOpen || soloFades[band][i] > 0.0f;
+                listenOpen = listenOpen || listenFades[band][i] > 0.0f;
+            }
         }
         if (soloOpen || listenOpen)
         {

@@ -10,6 +10,7 @@
 
 #include "dsp/BandEq.h"
 #include "dsp/EngineState.h"
+#include "dsp/LaneKernels.h"
 #include "dsp/MonitorMix.h"
 
 #include <algorithm>
@@ -54,183 +55,10 @@ inline float HarmonicEngine::Impl::generateHarmonics (BandState& b, ChannelState
     return outgoing + (incoming - outgoing) * qualityFadeValue;
 }
 
-// One allpass chain (AllpassChain::process) over the lanes, in place on x.
-inline void processAllpassLanes (const float (*coefficient)[kMaxLanes], float (*input)[kMaxLanes],
-                                 float (*output)[kMaxLanes], int sections, float* x, int width) noexcept
-{
-    for (int k = 0; k < sections; ++k)
-    {
-        for (int l = 0; l < width; ++l)
-        {
-            const float y = coefficient[k][l] * (x[l] - output[k][l]) + input[k][l];
-            input[k][l] = x[l];
-            output[k][l] = std::fabs (y) < 1.0e-20f ? 0.0f : y;
-            x[l] = y;
-        }
-    }
-}
-
 inline void HarmonicEngine::Impl::shapeOversampledLanes (OversampledLanes& os, const float (*x)[kMaxLanes],
                                                         const float (*typeFades)[kMaxLanes], float (*out)[kMaxLanes], int len)
 {
-    constexpr int kUp = 0, kDown = 1, kEven = 0, kOdd = 1;
-    const int width = os.width;
-    const int factor = 1 << os.stages;
-
-    // All current shapers of one type and no crossfade: the shaper runs as
-    // a lane loop of that type; otherwise per lane as in shapeOversampled.
-    bool uniform = true;
-    for (int l = 0; l < os.count; ++l)
-        uniform = uniform && os.shaper[l].type == os.shaper[0].type
-                          && os.shaper[l].type != static_cast<int> (SaturationType::Digital);
-
-    for (int i = 0; i < len; ++i)
-    {
-        float samples[Oversampler::kMaxFactor][kMaxLanes];
-        for (int l = 0; l < width; ++l)
-            samples[0][l] = x[i][l];
-
-        // Upsample: the even path gives the sample on the input's instant,
-        // the odd path the one half a period later.
-        int n = 1;
-        for (int stage = 0; stage < os.stages; ++stage)
-        {
-            float current[Oversampler::kMaxFactor][kMaxLanes];
-            for (int k = 0; k < n; ++k)
-                for (int l = 0; l < width; ++l)
-                    current[k][l] = samples[k][l];
-            for (int k = 0; k < n; ++k)
-            {
-                float even[kMaxLanes], odd[kMaxLanes];
-                for (int l = 0; l < width; ++l)
-                    even[l] = odd[l] = current[k][l];
-                processAllpassLanes (os.coefficient[stage][kUp][kEven], os.input[stage][kUp][kEven],
-                                     os.output[stage][kUp][kEven], os.sections[stage][kUp][kEven], even, width);
-                processAllpassLanes (os.coefficient[stage][kUp][kOdd], os.input[stage][kUp][kOdd],
-                                     os.output[stage][kUp][kOdd], os.sections[stage][kUp][kOdd], odd, width);
-                for (int l = 0; l < width; ++l)
-                {
-                    samples[2 * k][l] = even[l];
-                    samples[2 * k + 1][l] = odd[l];
-                }
-            }
-            n *= 2;
-        }
-
-        // Shape every high-rate sample (Shaper::processStep, with the type
-        // crossfade of shapeOversampled).
-        bool fading = false;
-        for (int l = 0; l < os.count; ++l)
-            fading = fading || typeFades[i][l] < 1.0f;
-
-        if (uniform && ! fading)
-        {
-            shapeUniformLanes (os, samples, factor);
-        }
-        else
-        {
-            for (int l = 0; l < os.count; ++l)
-            {
-                const float typeFade = typeFades[i][l];
-                float previous = os.previous[l];
-                for (int j = 0; j < factor; ++j)
-                {
-                    const float v = samples[j][l];
-                    float result = os.shaper[l].processStep (v, previous);
-                    if (typeFade < 1.0f)
-                    {
-                        const float outgoing = os.previousShaper[l].processStep (v, previous);
-                        result = outgoing + (result - outgoing) * typeFade;
-                    }
-                    previous = v;
-                    samples[j][l] = result;
-                }
-                os.previous[l] = previous;
-            }
-        }
-
-        // Downsample: the earlier sample of each pair takes the odd
-        // (delayed) branch, which makes the pair sum the half-band low-pass.
-        n = factor;
-        for (int stage = os.stages - 1; stage >= 0; --stage)
-        {
-            n /= 2;
-            for (int j = 0; j < n; ++j)
-            {
-                float a[kMaxLanes], b[kMaxLanes];
-                for (int l = 0; l < width; ++l)
-                {
-                    a[l] = samples[2 * j][l];
-                    b[l] = samples[2 * j + 1][l];
-                }
-                processAllpassLanes (os.coefficient[stage][kDown][kOdd], os.input[stage][kDown][kOdd],
-                                     os.output[stage][kDown][kOdd], os.sections[stage][kDown][kOdd], a, width);
-                processAllpassLanes (os.coefficient[stage][kDown][kEven], os.input[stage][kDown][kEven],
-                                     os.output[stage][kDown][kEven], os.sections[stage][kDown][kEven], b, width);
-                for (int l = 0; l < width; ++l)
-                    samples[j][l] = 0.5f * (a[l] + b[l]);
-            }
-        }
-
-        for (int l = 0; l < width; ++l)
-            out[i][l] = samples[0][l];
-    }
-}
-
-// Calls f with the saturation type (not Digital, which has no lane form;
-// unknown values count as Clean) as a compile-time constant
-// std::integral_constant<int, type>.
-template <typename F>
-inline void withConstantType (int type, F&& f)
-{
-    switch (static_cast<SaturationType> (type))
-    {
-        case SaturationType::Tube:        f (std::integral_constant<int, 0> {}); break;
-        case SaturationType::WarmTube:    f (std::integral_constant<int, 1> {}); break;
-        case SaturationType::Solid:       f (std::integral_constant<int, 2> {}); break;
-        case SaturationType::Tape:        f (std::integral_constant<int, 3> {}); break;
-        case SaturationType::ClassB:      f (std::integral_constant<int, 4> {}); break;
-        case SaturationType::Diode:       f (std::integral_constant<int, 5> {}); break;
-        case SaturationType::Bit:         f (std::integral_constant<int, 7> {}); break;
-        case SaturationType::Rectify:     f (std::integral_constant<int, 8> {}); break;
-        case SaturationType::HalfRectify: f (std::integral_constant<int, 9> {}); break;
-        default:                          f (std::integral_constant<int, 10> {}); break;
-    }
-}
-
-// A copy of shaper whose type is the constant Type, so that the compiler
-// drops process()'s switch and runs a lane loop in vector registers.
-template <int Type>
-inline Shaper shaperOfType (const Shaper& shaper) noexcept
-{
-    Shaper s;
-    s.type = Type;
-    s.drive = shaper.drive;
-    s.invDrive = shaper.invDrive;
-    s.shapeA = shaper.shapeA;
-    s.shapeB = shaper.shapeB;
-    return s;
-}
-
-template <int Type>
-inline void shapeLanesOfType (OversampledLanes& os, float (*samples)[kMaxLanes], int factor) noexcept
-{
-    for (int j = 0; j < factor; ++j)
-    {
-        for (int l = 0; l < os.width; ++l)
-        {
-            samples[j][l] = shaperOfType<Type> (os.shaper[l]).process (samples[j][l]);
-        }
-    }
-}
-
-inline void HarmonicEngine::Impl::shapeUniformLanes (OversampledLanes& os, float (*samples)[kMaxLanes], int factor)
-{
-    // Only the current shaper acts; the previous input is the last sample.
-    for (int l = 0; l < os.count; ++l)
-        os.previous[l] = samples[factor - 1][l];
-
-    withConstantType (os.shaper[0].type, [&] (auto type) { shapeLanesOfType<decltype (type)::value> (os, samples, factor); });
+    kernels->oversample (os, x, typeFades, out, len);
 }
 
 inline void HarmonicEngine::Impl::loadOversampledLanes (OversampledLanes& os, const LaneBlock& lanes, int q)
@@ -239,7 +67,7 @@ inline void HarmonicEngine::Impl::loadOversampledLanes (OversampledLanes& os, co
     for (int l = 0; l < lanes.count; ++l)
         if (bands[lanes.band[l]].active)
             os.lane[os.count++] = l;
-    os.width = (os.count + 3) & ~3;
+    os.width = os.count <= 4 ? 4 : os.count <= 8 ? 8 : kMaxLanes;
     os.stages = 0;
     if (os.count == 0)
         return;
@@ -254,6 +82,26 @@ inline void HarmonicEngine::Impl::loadOversampledLanes (OversampledLanes& os, co
             os.sections[stage][d][0] = directions[d]->evenPath.count;
             os.sections[stage][d][1] = directions[d]->oddPath.count;
         }
+    }
+
+    // Every channel's oversampler of a quality is set up from the same
+    // designs (prepare), so all lanes take the first one's coefficients,
+    // which stay in place until another quality is loaded.
+    if (os.coefficientQuality != q)
+    {
+        for (int stage = 0; stage < os.stages; ++stage)
+        {
+            const HalfBandStage* directions[2] = { &first.upStages[stage], &first.downStages[stage] };
+            for (int d = 0; d < 2; ++d)
+            {
+                const AllpassChain* paths[2] = { &directions[d]->evenPath, &directions[d]->oddPath };
+                for (int path = 0; path < 2; ++path)
+                    for (int sec = 0; sec < os.sections[stage][d][path]; ++sec)
+                        for (int k = 0; k < kMaxLanes; ++k)
+                            os.coefficient[stage][d][path][sec][k] = paths[path]->coefficients[sec];
+            }
+        }
+        os.coefficientQuality = q;
     }
 
     for (int k = 0; k < os.width; ++k)
@@ -275,7 +123,6 @@ inline void HarmonicEngine::Impl::loadOversampledLanes (OversampledLanes& os, co
                 {
                     for (int sec = 0; sec < os.sections[stage][d][path]; ++sec)
                     {
-                        os.coefficient[stage][d][path][sec][k] = paths[path]->coefficients[sec];
                         os.input[stage][d][path][sec][k] = real ? paths[path]->previousInputs[sec] : 0.0f;
                         os.output[stage][d][path][sec][k] = real ? paths[path]->previousOutputs[sec] : 0.0f;
                     }
@@ -320,19 +167,6 @@ inline void HarmonicEngine::Impl::decayProbes (BandState& b, int len)
             probe.power *= m;
 }
 
-template <int Type>
-inline void shapeBaseRateLanesOfType (LaneBlock& lanes, const Shaper* shapers, const int* active, int len) noexcept
-{
-    for (int i = 0; i < len; ++i)
-    {
-        for (int l = 0; l < lanes.count; ++l)
-        {
-            const float h = shaperOfType<Type> (shapers[l]).process (lanes.delta[i][l]);
-            lanes.h[i][l] = active[l] != 0 ? h : 0.0f;
-        }
-    }
-}
-
 // The shaping at the base rate (quality Normal, no quality fade) when every
 // active lane has the same type, not Digital, and no type fade: each active
 // lane's harmonics are its shaper applied to its delta, computed across the
@@ -358,7 +192,7 @@ inline bool HarmonicEngine::Impl::shapeBaseRateLanes (LaneBlock& lanes, int len)
     if (type < 0)
         return true; // no active lane: no harmonics
 
-    withConstantType (type, [&] (auto constant) { shapeBaseRateLanesOfType<decltype (constant)::value> (lanes, shapers, active, len); });
+    kernels->shapeBaseRate (lanes, type, shapers, active, len);
 
     // The shaper's previous input is the last sample (as the oversampled
     // path keeps it, for a later switch to Digital).
@@ -372,6 +206,12 @@ inline void HarmonicEngine::Impl::generateLaneHarmonics (LaneBlock& lanes, int l
 {
     const int delay = latencies[quality];
     const int previousDelay = latencies[previousQuality];
+    // No delay and no quality fade: the aligned delta is the delta itself.
+    const bool sameInstant = delay == 0 && qualityFadeBuffer[0] >= 1.0f;
+    if (sameInstant)
+        for (int i = 0; i < len; ++i)
+            for (int l = 0; l < lanes.count; ++l)
+                lanes.aligned[i][l] = lanes.delta[i][l];
 
     for (int l = 0; l < lanes.count; ++l)
     {
@@ -383,10 +223,13 @@ inline void HarmonicEngine::Impl::generateLaneHarmonics (LaneBlock& lanes, int l
         // read: no sample read is overwritten before it is read, since a
         // sub-block is far shorter than the ring minus the delay.
         static_assert (kControlInterval + 8 <= kDeltaRingSize);
-        const int start = c.deltaRing.writeIndex;
-        for (int i = 0; i < len; ++i)
-            c.deltaRing.push (lanes.delta[i][l]);
         constexpr int kMask = kDeltaRingSize - 1;
+        const int start = c.deltaRing.writeIndex;
+        for (int i = 0; i < len; ++i) // DeltaRing::push, len times
+            c.deltaRing.samples[(start + 1 + i) & kMask] = lanes.delta[i][l];
+        c.deltaRing.writeIndex = (start + len) & kMask;
+        if (sameInstant)
+            continue;
         for (int i = 0; i < len; ++i)
             lanes.aligned[i][l] = c.deltaRing.samples[(start + 1 + i - delay) & kMask];
         if (qualityFadeBuffer[0] < 1.0f)
@@ -403,10 +246,9 @@ inline void HarmonicEngine::Impl::generateLaneHarmonics (LaneBlock& lanes, int l
         }
     }
 
-    // Busy lanes that are not active add no harmonics (padding lanes are zero).
-    for (int i = 0; i < len; ++i)
-        for (int l = 0; l < lanes.count; ++l)
-            lanes.h[i][l] = 0.0f;
+    // Busy lanes that are not active add no harmonics (padding lanes are
+    // zero, so whole rows are cleared).
+    std::fill (&lanes.h[0][0], &lanes.h[0][0] + len * kMaxLanes, 0.0f);
 
     // The samples at the start of the sub-block during a quality fade run
     // the outgoing quality's oversamplers as well.
@@ -437,17 +279,25 @@ inline void HarmonicEngine::Impl::generateLaneHarmonics (LaneBlock& lanes, int l
     if (os.count == 0)
         return;
 
-    float x[kControlInterval][kMaxLanes], typeFades[kControlInterval][kMaxLanes];
+    // Every busy lane active: the oversampler lanes are the block's lanes
+    // (whose padding is zero), so the rows serve as they are.
+    const bool allLanes = os.count == lanes.count;
+    float gathered[kControlInterval][kMaxLanes], gatheredFades[kControlInterval][kMaxLanes];
     float incoming[kControlInterval][kMaxLanes];
-    for (int i = 0; i < len; ++i)
+    if (! allLanes)
     {
-        for (int k = 0; k < os.width; ++k)
+        for (int i = 0; i < len; ++i)
         {
-            const bool real = k < os.count;
-            x[i][k] = real ? lanes.delta[i][os.lane[k]] : 0.0f;
-            typeFades[i][k] = real ? lanes.typeFade[i][os.lane[k]] : 1.0f;
+            for (int k = 0; k < os.width; ++k)
+            {
+                const bool real = k < os.count;
+                gathered[i][k] = real ? lanes.delta[i][os.lane[k]] : 0.0f;
+                gatheredFades[i][k] = real ? lanes.typeFade[i][os.lane[k]] : 1.0f;
+            }
         }
     }
+    const float (*x)[kMaxLanes] = allLanes ? lanes.delta : gathered;
+    const float (*typeFades)[kMaxLanes] = allLanes ? lanes.typeFade : gatheredFades;
 
     shapeOversampledLanes (os, x, typeFades, incoming, len);
     storeOversampledLanes (os, lanes, quality);
@@ -466,6 +316,12 @@ inline void HarmonicEngine::Impl::generateLaneHarmonics (LaneBlock& lanes, int l
         }
     }
 
+    if (allLanes)
+    {
+        for (int i = 0; i < len; ++i)
+            std::copy (incoming[i], incoming[i] + os.count, lanes.h[i]);
+        return;
+    }
     for (int i = 0; i < len; ++i)
         for (int k = 0; k < os.count; ++k)
             lanes.h[i][os.lane[k]] = incoming[i][k];

@@ -146,6 +146,9 @@ struct ChannelState
     float regionPower = 0.0f;
 
     void resetOversamplers() noexcept;
+    // Every state of the cleaning chain after the correlation sums' autoSum
+    // (DC blocker, crossSum, high-pass, 450 Hz low-pass, tone filters) is +0.
+    bool cleaningAtRest() const noexcept;
     // Every filter, ring, correlation and power state to 0; the oversampler
     // designs stay set up.
     void clear() noexcept;
@@ -240,6 +243,8 @@ struct HarmonicEngine::Impl
         std::atomic<float> evenOddBalance[kBandCount];
         std::atomic<float> bandThd[kBandCount];
         std::atomic<float> totalThd;
+        // Every band reading above is its rest value (0, balance 0.5).
+        std::atomic<bool> bandsResting { false };
     } meters;
 
     int latencies[kQualityCount] {};
@@ -287,8 +292,17 @@ struct HarmonicEngine::Impl
     float soloBus[2][kControlInterval] {};
     float listenBus[2][kControlInterval] {};
     float harmonicsBus[2][kControlInterval] {};
+    bool busesClear = false; // all three buses hold +0 in every sample
 
     // Scratch of the band loop (LaneBlocks.h), refilled every sub-block.
+    // The constant fades that each lane's typeFade, soloFade and
+    // channelFade columns hold in their first rows rows (0: not known).
+    struct FadeColumns
+    {
+        float typeFade = 0.0f, soloFade = 0.0f, channelFade = 0.0f;
+        int rows = 0;
+    };
+    FadeColumns laneFades[kMaxLanes];
     LaneBlock laneBlock;
     ProbeBlock probeBlock;
     OversampledLanes oversampledLanes;
@@ -331,7 +345,6 @@ struct HarmonicEngine::Impl
     inline void storeOversampledLanes (const OversampledLanes& os, const LaneBlock& lanes, int q);
     inline void shapeOversampledLanes (OversampledLanes& os, const float (*x)[kMaxLanes],
                                        const float (*typeFades)[kMaxLanes], float (*out)[kMaxLanes], int len);
-    inline void shapeUniformLanes (OversampledLanes& os, float (*samples)[kMaxLanes], int factor);
 
     // Cleaning and measurement (HarmonicCleaning.cpp).
     void updateCleaningCoefficients (BandState& b, float fc);

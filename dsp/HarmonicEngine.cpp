@@ -8,6 +8,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <utility>
 
 namespace velmora::dsp
 {
@@ -20,6 +23,13 @@ constexpr int kStagesForQuality[kQualityCount] = { 0, 2, 4 };
 float finiteOr (float v, float fallback) noexcept
 {
     return std::isfinite (v) ? v : fallback;
+}
+
+bool isPositiveZero (float v) noexcept
+{
+    std::uint32_t bits;
+    std::memcpy (&bits, &v, sizeof bits);
+    return bits == 0;
 }
 
 void fillSmoothed (Smoother& smoother, float* buffer, int len) noexcept
@@ -43,6 +53,21 @@ void ChannelState::resetOversamplers() noexcept
         oversamplers[q].reset();
         previousShaperInput[q] = 0.0f;
     }
+}
+
+bool ChannelState::cleaningAtRest() const noexcept
+{
+    const float states[] = { dcInput, dcOutput, crossSum, toneState, lowState, bitState[0], bitState[1],
+                             highPassState[0][0], highPassState[0][1], highPassState[1][0], highPassState[1][1],
+                             lowpass450[0], lowpass450[1] };
+    std::uint32_t bits = 0;
+    for (const float v : states)
+    {
+        std::uint32_t b;
+        std::memcpy (&b, &v, sizeof b);
+        bits |= b;
+    }
+    return bits == 0; // +0 exactly: -0 or a tiny value would not do
 }
 
 void ChannelState::clear() noexcept
@@ -224,7 +249,9 @@ void HarmonicEngine::Impl::resetState()
     }
     meters.airLevel.store (0.0f);
     meters.totalThd.store (0.0f);
+    meters.bandsResting.store (true);
 
+    busesClear = false;
     soloBusFade = anySolo ? 1.0f : 0.0f;
     listenBusFade = anyListen ? 1.0f : 0.0f;
     totalOutputPower = totalHarmonicsPower = 0.0f;
@@ -277,10 +304,14 @@ void HarmonicEngine::Impl::processSubBlock (float* left, float* right, int len)
         accR[i] = dryR[i];
     }
 
+    // The per-sample buffers are read only by the bands: with every band at
+    // rest, settled values need not be written out (a fade or glide still
+    // steps).
     if (qualityFade >= 1.0f)
     {
-        for (int i = 0; i < len; ++i)
-            qualityFadeBuffer[i] = qualityFade;
+        if (! bandsAtRest)
+            for (int i = 0; i < len; ++i)
+                qualityFadeBuffer[i] = qualityFade;
     }
     else
     {
@@ -292,14 +323,20 @@ void HarmonicEngine::Impl::processSubBlock (float* left, float* right, int len)
     }
 
     // A settled smoother steps onto its own value: fill its buffer at once.
-    fillSmoothed (deEmphasisSmoother, deEmphasisBuffer, len);
-    fillSmoothed (mixSmoother, mixBuffer, len);
+    for (auto [smoother, buffer] : { std::pair { &deEmphasisSmoother, deEmphasisBuffer }, std::pair { &mixSmoother, mixBuffer } })
+        if (! (bandsAtRest && smoother->current == smoother->target))
+            fillSmoothed (*smoother, buffer, len);
 
-    for (int ch = 0; ch < 2; ++ch)
-        for (int i = 0; i < len; ++i)
-            soloBus[ch][i] = listenBus[ch][i] = harmonicsBus[ch][i] = 0.0f;
+    // Bands at rest write nothing to the buses: once cleared, they stay so.
+    if (! busesClear)
+    {
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < kControlInterval; ++i)
+                soloBus[ch][i] = listenBus[ch][i] = harmonicsBus[ch][i] = 0.0f;
+    }
 
     processBands (dryL, dryR, accL, accR, len);
+    busesClear = bandsAtRest;
 
     for (int i = 0; i < len; ++i)
     {
@@ -314,14 +351,24 @@ void HarmonicEngine::Impl::processSubBlock (float* left, float* right, int len)
     const float share = (1.0f - m) * 0.5f;
     float outputTerm[kControlInterval], harmonicsTerm[kControlInterval];
     for (int i = 0; i < len; ++i)
-    {
         outputTerm[i] = share * (boundedSquare (accL[i]) + boundedSquare (accR[i]));
-        harmonicsTerm[i] = share * (boundedSquare (harmonicsBus[0][i]) + boundedSquare (harmonicsBus[1][i]));
-    }
-    for (int i = 0; i < len; ++i)
+    // With a clear harmonics bus and the power at +0, every step gives
+    // m (+0) + share (+0 + +0) = +0 again.
+    const bool harmonicsSilent = busesClear && isPositiveZero (totalHarmonicsPower);
+    if (harmonicsSilent)
     {
-        totalOutputPower = m * totalOutputPower + outputTerm[i];
-        totalHarmonicsPower = m * totalHarmonicsPower + harmonicsTerm[i];
+        for (int i = 0; i < len; ++i)
+            totalOutputPower = m * totalOutputPower + outputTerm[i];
+    }
+    else
+    {
+        for (int i = 0; i < len; ++i)
+            harmonicsTerm[i] = share * (boundedSquare (harmonicsBus[0][i]) + boundedSquare (harmonicsBus[1][i]));
+        for (int i = 0; i < len; ++i)
+        {
+            totalOutputPower = m * totalOutputPower + outputTerm[i];
+            totalHarmonicsPower = m * totalHarmonicsPower + harmonicsTerm[i];
+        }
     }
     totalOutputPower = flushTiny (totalOutputPower);
     totalHarmonicsPower = flushTiny (totalHarmonicsPower);
@@ -344,6 +391,7 @@ void HarmonicEngine::Impl::publishMeters()
 {
     constexpr auto relaxed = std::memory_order_relaxed;
 
+    meters.bandsResting.store (bandsAtRest, relaxed);
     for (int i = 0; i < kBandCount; ++i)
     {
         const BandState& b = bands[i];
@@ -404,6 +452,7 @@ void HarmonicEngine::prepare (double sampleRate, int /*maximumBlockSize*/)
             for (int q = 0; q < kQualityCount; ++q)
                 c.oversamplers[q].setup (kStagesForQuality[q]);
 
+    e.oversampledLanes.coefficientQuality = -1;
     e.air.prepare (e.sampleRate);
     e.prepared = true;
     e.applyParameters();
@@ -499,6 +548,11 @@ float HarmonicEngine::getBandThd (int band) const
 float HarmonicEngine::getTotalThd() const
 {
     return impl->meters.totalThd.load (std::memory_order_relaxed);
+}
+
+bool HarmonicEngine::bandMetersAtRest() const
+{
+    return impl->meters.bandsResting.load (std::memory_order_relaxed);
 }
 
 float HarmonicEngine::getAirLevel() const

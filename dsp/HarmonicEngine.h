@@ -85,6 +85,9 @@ public:
     float getBandThd (int band) const;
     float getTotalThd() const;
     float getAirLevel() const;
+    // Whether every band reading (levels, ratios, THD, balance) is its rest
+    // value: 0, and 0.5 for the balance.
+    bool bandMetersAtRest() const;
 
     // The dry and equaliser paths have no delay in any quality.
     int getLatencySamples() const;

@@ -99,7 +99,13 @@ struct OversampledLanes
 {
     static constexpr int kSections = AllpassChain::kMaxSections;
 
-    int count = 0;     // active lanes, padded up to a multiple of four in width
+    // High-rate samples of up to sixteen lanes through a sub-block.
+    static constexpr int kRowWidth = 16;
+    static constexpr int kRows = kControlInterval * Oversampler::kMaxFactor;
+    using Row = float[kRowWidth];
+
+    int coefficientQuality = -1; // the quality whose coefficients fill every lane, -1 none
+    int count = 0;     // active lanes, padded to a width of 4, 8 or 16
     int width = 0;
     int stages = 0;
     int sections[Oversampler::kMaxStages][2][2] {}; // stage, up/down, even/odd path
@@ -110,6 +116,7 @@ struct OversampledLanes
     Shaper shaper[kMaxLanes];
     Shaper previousShaper[kMaxLanes];
     int lane[kMaxLanes];
+    Row rowsA[kRows], rowsB[kRows];
 };
 
 } // namespace velmora::dsp

@@ -10,6 +10,7 @@
 // 16-lane group leaves the long per-sample chains nothing to overlap with.
 
 #include "dsp/LaneKernels.h"
+#include "dsp/OversampledKernels.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -28,11 +29,14 @@ void equaliseSse2 (LaneBlock& lanes, int len, const LaneConstants& k) noexcept
     runAllLanes<EqualiseGroup, LaneVec4, LaneVec4, kMaxLanes> (lanes, lanes.count, len, k);
 }
 
-void finishSse2 (LaneBlock& lanes, int len, const LaneConstants& k) noexcept
+void finishSse2 (LaneBlock& lanes, int chainLanes, int len, const LaneConstants& k) noexcept
 {
-    runAllLanes<CorrelateGroup, LaneVec4, LaneVec4, kMaxLanes> (lanes, lanes.count, len, k);
-    runAllLanes<HighPassGroup, LaneVec4, LaneVec4, kMaxLanes> (lanes, lanes.count, len, k);
-    runAllLanes<ToneGroup, LaneVec4, LaneVec4, kMaxLanes> (lanes, lanes.count, len, k);
+    if (chainLanes > 0)
+    {
+        runAllLanes<CorrelateGroup, LaneVec4, LaneVec4, kMaxLanes> (lanes, chainLanes, len, k);
+        runAllLanes<HighPassGroup, LaneVec4, LaneVec4, kMaxLanes> (lanes, chainLanes, len, k);
+        runAllLanes<ToneGroup, LaneVec4, LaneVec4, kMaxLanes> (lanes, chainLanes, len, k);
+    }
     runAllLanes<ComposeGroup, LaneVec4, LaneVec4, kMaxLanes> (lanes, lanes.count, len, k);
 }
 
@@ -41,7 +45,18 @@ void probesSse2 (ProbeBlock& probes, int len, const LaneConstants& k) noexcept
     runAllLanes<ProbeGroup, LaneVec4, LaneVec4, kProbeLanesUsed> (probes, probes.count, len, k);
 }
 
-constexpr LaneKernelSet kSse2 { equaliseSse2, finishSse2, probesSse2, 4, "sse2" };
+void oversampleSse2 (OversampledLanes& os, const float (*x)[kMaxLanes], const float (*typeFades)[kMaxLanes],
+                     float (*out)[kMaxLanes], int len) noexcept
+{
+    oversampleAllLanes<LaneVec4, LaneVec4> (os, x, typeFades, out, len);
+}
+
+void shapeBaseRateSse2 (LaneBlock& lanes, int type, const Shaper* shapers, const int* active, int len) noexcept
+{
+    shapeBaseRateLanes<LaneVec4, LaneVec4> (lanes, type, shapers, active, len);
+}
+
+constexpr LaneKernelSet kSse2 { equaliseSse2, finishSse2, probesSse2, oversampleSse2, shapeBaseRateSse2, 4, 4, 4, "sse2" };
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #define VELMORA_HAS_WIDE_LANES 1
@@ -54,11 +69,14 @@ void equaliseAvx2 (LaneBlock& lanes, int len, const LaneConstants& k) noexcept
 }
 
 __attribute__ ((target ("avx2")))
-void finishAvx2 (LaneBlock& lanes, int len, const LaneConstants& k) noexcept
+void finishAvx2 (LaneBlock& lanes, int chainLanes, int len, const LaneConstants& k) noexcept
 {
-    runAllLanes<CorrelateGroup, LaneVec8, LaneVec4, kMaxLanes> (lanes, lanes.count, len, k);
-    runAllLanes<HighPassGroup, LaneVec8, LaneVec4, kMaxLanes> (lanes, lanes.count, len, k);
-    runAllLanes<ToneGroup, LaneVec8, LaneVec4, kMaxLanes> (lanes, lanes.count, len, k);
+    if (chainLanes > 0)
+    {
+        runAllLanes<CorrelateGroup, LaneVec8, LaneVec4, kMaxLanes> (lanes, chainLanes, len, k);
+        runAllLanes<HighPassGroup, LaneVec8, LaneVec4, kMaxLanes> (lanes, chainLanes, len, k);
+        runAllLanes<ToneGroup, LaneVec8, LaneVec4, kMaxLanes> (lanes, chainLanes, len, k);
+    }
     runAllLanes<ComposeGroup, LaneVec8, LaneVec4, kMaxLanes> (lanes, lanes.count, len, k);
 }
 
@@ -68,7 +86,20 @@ void probesAvx2 (ProbeBlock& probes, int len, const LaneConstants& k) noexcept
     runAllLanes<ProbeGroup, LaneVec8, LaneVec4, kProbeLanesUsed> (probes, probes.count, len, k);
 }
 
-constexpr LaneKernelSet kAvx2 { equaliseAvx2, finishAvx2, probesAvx2, 8, "avx2" };
+__attribute__ ((target ("avx2")))
+void oversampleAvx2 (OversampledLanes& os, const float (*x)[kMaxLanes], const float (*typeFades)[kMaxLanes],
+                     float (*out)[kMaxLanes], int len) noexcept
+{
+    oversampleAllLanes<LaneVec8, LaneVec4> (os, x, typeFades, out, len);
+}
+
+__attribute__ ((target ("avx2")))
+void shapeBaseRateAvx2 (LaneBlock& lanes, int type, const Shaper* shapers, const int* active, int len) noexcept
+{
+    shapeBaseRateLanes<LaneVec8, LaneVec4> (lanes, type, shapers, active, len);
+}
+
+constexpr LaneKernelSet kAvx2 { equaliseAvx2, finishAvx2, probesAvx2, oversampleAvx2, shapeBaseRateAvx2, 8, 8, 4, "avx2" };
 
 bool runsAvx2() noexcept
 {

@@ -495,6 +495,14 @@ VELMORA_LANE_INLINE void runAllLanes (typename Group<Wide>::Block& block, int co
     runSideBySideUpTo<Group, Wide, Narrow, (MaxLanes + W - 1) / W, (MaxLanes + W - 1) / W * W> (block, wides, narrow, len, c);
 }
 
+// The lanes that runAllLanes runs for count lanes: whole wide groups, and a
+// narrow group where no more than its width remains.
+constexpr int lanesRunFor (int count, int wide, int narrow) noexcept
+{
+    const int rest = count % wide;
+    return count / wide * wide + (rest == 0 ? 0 : rest <= narrow ? narrow : wide);
+}
+
 // The kernels of one instruction set. Each runs every lane below the
 // block's count; the lanes after them, up to the end of the last group,
 // must be zero (LaneBlock keeps its padding lanes at zero, ProbeBlock is
@@ -502,9 +510,21 @@ VELMORA_LANE_INLINE void runAllLanes (typename Group<Wide>::Block& block, int co
 struct LaneKernelSet
 {
     void (*equalise) (LaneBlock&, int, const LaneConstants&) noexcept;
-    void (*finish) (LaneBlock&, int, const LaneConstants&) noexcept;
+    // The cleaning chain (correlation, high-pass, tone) of the lanes below
+    // chainLanes (and the rest of their last group), then the composition
+    // of every lane.
+    void (*finish) (LaneBlock&, int chainLanes, int len, const LaneConstants&) noexcept;
     void (*probes) (ProbeBlock&, int, const LaneConstants&) noexcept;
+    // The oversampled shaping of the lanes of os (width lanes, count real)
+    // from x to out, with the type fade of each sample and lane.
+    void (*oversample) (OversampledLanes& os, const float (*x)[kMaxLanes], const float (*typeFades)[kMaxLanes],
+                        float (*out)[kMaxLanes], int len) noexcept;
+    // The base-rate harmonics of every lane: shapers[l] (all of type type,
+    // not Digital) on lanes.delta where active[l], 0 elsewhere; shapers and
+    // active hold kMaxLanes lanes.
+    void (*shapeBaseRate) (LaneBlock&, int type, const Shaper* shapers, const int* active, int len) noexcept;
     int probeGroup; // ProbeBlock lanes are zero up to a multiple of this
+    int wideLanes, narrowLanes; // the group widths of runAllLanes
     const char* name;
 };
 

@@ -1,5 +1,7 @@
 #include "plugin/BlockFrame.h"
 
+#include "dsp/LaneVector.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -28,21 +30,86 @@ namespace
 
     // The largest magnitude of peak and the n samples, all finite. For
     // finite floats the order of the magnitudes' bit patterns is the order of
-    // their values, so the search runs on integers, which vectorises.
+    // their values, and a magnitude's pattern is a non-negative int, so the
+    // search runs on signed ints, four lanes at a time (the baseline x86-64
+    // instruction set has a signed compare, but no integer max).
     float peakOf (const float* data, int n, float peak) noexcept
     {
-        std::uint32_t largest;
+        using Lanes = std::int32_t __attribute__ ((vector_size (16)));
+        std::int32_t largest;
         std::memcpy (&largest, &peak, sizeof largest);
-        largest &= 0x7fffffffu;
-        for (int i = 0; i < n; ++i)
+        largest &= 0x7fffffff;
+
+        Lanes wide[2] = { { largest, largest, largest, largest }, { largest, largest, largest, largest } };
+        int i = 0;
+        for (; i + 8 <= n; i += 8)
         {
-            std::uint32_t bits;
+            for (int k = 0; k < 2; ++k)
+            {
+                Lanes bits;
+                std::memcpy (&bits, data + i + 4 * k, sizeof bits);
+                bits &= 0x7fffffff;
+                wide[k] = bits > wide[k] ? bits : wide[k];
+            }
+        }
+        for (int k = 0; k < 4; ++k)
+            largest = std::max (largest, std::max (wide[0][k], wide[1][k]));
+        for (; i < n; ++i)
+        {
+            std::int32_t bits;
             std::memcpy (&bits, data + i, sizeof bits);
-            largest = std::max (largest, bits & 0x7fffffffu);
+            largest = std::max (largest, bits & 0x7fffffff);
         }
         float result;
         std::memcpy (&result, &largest, sizeof result);
         return result;
+    }
+
+    using Lanes = velmora::dsp::LaneVec4;
+    using LaneBits = velmora::dsp::LaneMask4;
+    using velmora::dsp::laneFinite;
+    using velmora::dsp::laneLoad;
+    using velmora::dsp::laneSelect;
+    using velmora::dsp::laneSplat;
+    using velmora::dsp::laneStore;
+
+    // The running peak of peakOf over four lanes of samples at a time.
+    struct PeakLanes
+    {
+        LaneBits largest;
+
+        explicit PeakLanes (float peak) noexcept
+        {
+            std::int32_t bits;
+            std::memcpy (&bits, &peak, sizeof bits);
+            largest = LaneBits {} + (bits & 0x7fffffff);
+        }
+        void add (Lanes v) noexcept
+        {
+            const LaneBits bits = reinterpret_cast<LaneBits> (v) & 0x7fffffff;
+            largest = bits > largest ? bits : largest;
+        }
+        float result() const noexcept
+        {
+            std::int32_t top = largest[0];
+            for (int k = 1; k < 4; ++k)
+                top = std::max (top, largest[k]);
+            float peak;
+            std::memcpy (&peak, &top, sizeof peak);
+            return peak;
+        }
+    };
+
+    Lanes finiteOrZero (Lanes v) noexcept
+    {
+        return laneSelect<Lanes> (laneFinite (v), v, laneSplat<Lanes> (0.0f));
+    }
+
+    // outputSample per lane.
+    Lanes outputSamples (Lanes v) noexcept
+    {
+        const Lanes magnitude = velmora::dsp::laneAbs (v);
+        return laneSelect<Lanes> ((magnitude >= kSilenceFloor) & laneFinite (v), v, laneSplat<Lanes> (0.0f));
     }
 
     // Runs stage with the smoother's gain per sample. A settled smoother
@@ -130,7 +197,32 @@ VelmoraProcessor::Impl::Impl (VelmoraProcessor& p, juce::AudioProcessorValueTree
     snapshot.airHigh = 0.0f;
     snapshot.mix = 50.0f;
 
+    // Every raw value once more, for the per-block check for a change.
+    int n = 0;
+    for (auto* raw : { rawInputGain, rawOutputGain, rawLink, rawMix, rawDriveMode, rawDeEmphasis, rawQuality, rawAirMid, rawAirHigh })
+        allRaw[(size_t) n++] = raw;
+    for (const auto& b : bandRaw)
+        for (auto* raw : { b.on, b.freq, b.gain, b.q, b.type, b.channel, b.solo, b.listen })
+            allRaw[(size_t) n++] = raw;
+    jassert (n == velmora::params::kNumParameters);
+
     store.addParameterListener (velmora::params::id::quality, this);
+}
+
+bool VelmoraProcessor::Impl::rawValuesChanged() noexcept
+{
+    // Bit for bit, so that a NaN that stays a NaN counts as unchanged.
+    std::uint32_t difference = rawSeenValid ? 0u : 1u;
+    for (size_t i = 0; i < allRaw.size(); ++i)
+    {
+        const float value = allRaw[i]->load (std::memory_order_relaxed);
+        std::uint32_t bits;
+        std::memcpy (&bits, &value, sizeof bits);
+        difference |= bits ^ rawSeen[i];
+        rawSeen[i] = bits;
+    }
+    rawSeenValid = true;
+    return difference != 0;
 }
 
 VelmoraProcessor::Impl::~Impl()
@@ -214,6 +306,7 @@ void VelmoraProcessor::Impl::prepare (double newSampleRate, int maximumBlockSize
         ring->writeIndex = 0;
     }
 
+    rawSeenValid = false;
     updateEngineParams();
     engine.prepare (sampleRate, blockSize);
     engine.setParameters (snapshot);
@@ -275,9 +368,16 @@ void VelmoraProcessor::Impl::processHostBlock (juce::AudioBuffer<float>& buffer)
 
     processor.prepareChannels (buffer);
 
-    updateGainTargets();
-    updateEngineParams();
-    engine.setParameters (snapshot);
+    // The raw values are read every block; they are turned into gain
+    // targets and the engine's snapshot only when one of them has changed
+    // since the last block: unchanged values give the same targets and
+    // snapshot, which the gains and the engine would take as no change.
+    if (rawValuesChanged())
+    {
+        updateGainTargets();
+        updateEngineParams();
+        engine.setParameters (snapshot);
+    }
 
     float* left = buffer.getWritePointer (0);
     float* right = numChannels > 1 ? buffer.getWritePointer (1) : nullptr;
@@ -337,8 +437,29 @@ void VelmoraProcessor::Impl::process (float* left, float* right, int n, BlockPea
     // can carry it to the output.
     float* copyLeft = dryCopyLeft.data();
     float* copyRight = dryCopyRight.data();
+    // With a settled gain the samples go four at a time, the peaks taken on
+    // the way; the rest (or every sample while the gain glides) one by one.
+    int vectorDone = 0;
+    if (inputGain.settled())
+    {
+        const float g = inputGain.current;
+        PeakLanes peakLeft (peaks.inputLeft), peakRight (peaks.inputRight);
+        for (; vectorDone + 4 <= n; vectorDone += 4)
+        {
+            const Lanes l = finiteOrZero (laneLoad<Lanes> (left + vectorDone) * g);
+            const Lanes r = finiteOrZero (laneLoad<Lanes> (right + vectorDone) * g);
+            laneStore (left + vectorDone, l);
+            laneStore (copyLeft + vectorDone, l);
+            laneStore (right + vectorDone, r);
+            laneStore (copyRight + vectorDone, r);
+            peakLeft.add (l);
+            peakRight.add (r);
+        }
+        peaks.inputLeft = peakLeft.result();
+        peaks.inputRight = peakRight.result();
+    }
     const auto inputStage = [&] (auto&& gainAt) {
-        for (int i = 0; i < n; ++i)
+        for (int i = vectorDone; i < n; ++i)
         {
             const float g = gainAt();
             const float l = left[i] * g;
@@ -348,8 +469,8 @@ void VelmoraProcessor::Impl::process (float* left, float* right, int n, BlockPea
         }
     };
     runWithGain (inputGain, inputStage);
-    peaks.inputLeft = peakOf (copyLeft, n, peaks.inputLeft);
-    peaks.inputRight = peakOf (copyRight, n, peaks.inputRight);
+    peaks.inputLeft = peakOf (copyLeft + vectorDone, n - vectorDone, peaks.inputLeft);
+    peaks.inputRight = peakOf (copyRight + vectorDone, n - vectorDone, peaks.inputRight);
 
     engine.process (left, right, n);
 
@@ -412,8 +533,29 @@ void VelmoraProcessor::Impl::process (float* left, float* right, int n, BlockPea
 
     // Output stage.
     float* analyser = analyserBlock.data();
+    vectorDone = 0;
+    if (outputGain.settled())
+    {
+        const float g = outputGain.current;
+        PeakLanes peakLeft (peaks.outputLeft), peakRight (peaks.outputRight);
+        for (; vectorDone + 4 <= n; vectorDone += 4)
+        {
+            const Lanes wetLeft = laneLoad<Lanes> (left + vectorDone), wetRight = laneLoad<Lanes> (right + vectorDone);
+            const Lanes dryLeftSample = laneLoad<Lanes> (delayedLeft + vectorDone);
+            const Lanes dryRightSample = laneLoad<Lanes> (delayedRight + vectorDone);
+            const Lanes l = outputSamples (laneSelect<Lanes> (laneFinite (wetLeft), wetLeft, dryLeftSample) * g);
+            const Lanes r = outputSamples (laneSelect<Lanes> (laneFinite (wetRight), wetRight, dryRightSample) * g);
+            laneStore (left + vectorDone, l);
+            laneStore (right + vectorDone, r);
+            laneStore (analyser + vectorDone, (l + r) * 0.5f);
+            peakLeft.add (l);
+            peakRight.add (r);
+        }
+        peaks.outputLeft = peakLeft.result();
+        peaks.outputRight = peakRight.result();
+    }
     const auto outputStage = [&] (auto&& gainAt) {
-        for (int i = 0; i < n; ++i)
+        for (int i = vectorDone; i < n; ++i)
         {
             const float g = gainAt();
             // Both read unconditionally, so that the choice is a select.
@@ -427,8 +569,8 @@ void VelmoraProcessor::Impl::process (float* left, float* right, int n, BlockPea
         }
     };
     runWithGain (outputGain, outputStage);
-    peaks.outputLeft = peakOf (left, n, peaks.outputLeft);
-    peaks.outputRight = peakOf (right, n, peaks.outputRight);
+    peaks.outputLeft = peakOf (left + vectorDone, n - vectorDone, peaks.outputLeft);
+    peaks.outputRight = peakOf (right + vectorDone, n - vectorDone, peaks.outputRight);
 }
 
 void VelmoraProcessor::Impl::processBypassed (float* left, float* right, int n) noexcept

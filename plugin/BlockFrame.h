@@ -11,7 +11,9 @@
 #include "plugin/Parameters.h"
 #include "plugin/VelmoraProcessor.h"
 
+#include <array>
 #include <atomic>
+#include <cstdint>
 #include <vector>
 
 class VelmoraProcessor::Impl : public juce::AsyncUpdater,
@@ -135,7 +137,16 @@ private:
     std::vector<float> dryCopyLeft, dryCopyRight, dryDelayedLeft, dryDelayedRight, monoScratch, analyserBlock;
     GainSmoother inputGain, outputGain;
 
+    // All 49 raw values in layout order, and the values they held when the
+    // audio thread last turned them into targets and a snapshot.
+    std::array<std::atomic<float>*, velmora::params::kNumParameters> allRaw {};
+    std::uint32_t rawSeen[velmora::params::kNumParameters] {};
+    bool rawSeenValid = false;
+
     static std::atomic<float>* rawValue (juce::AudioProcessorValueTreeState& store, const juce::String& parameterId);
+    // Audio thread: reads every raw value; true (and remembers them) when
+    // any differs from the last ones remembered, or none are.
+    bool rawValuesChanged() noexcept;
     int clampDelay (int samples) const noexcept;
     void storeLatency (int samples) noexcept;
     void writeRings (float left, float right) noexcept;

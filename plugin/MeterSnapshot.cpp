@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace velmora
 {
@@ -77,6 +79,25 @@ void MeterSnapshot::update (const BlockPeaks& peaks, int numSamples, double samp
         decayRate = sampleRate;
     }
 
+    // Every band reading at rest (or bypassed, where the new values are the
+    // same) and every band held value +0: folding them leaves them +0, and
+    // the balances read 0.5, so only the peaks, THD and air level move.
+    if ((engine == nullptr || engine->bandMetersAtRest()) && bandHeldValuesAreZero())
+    {
+        const auto fold = [this] (std::atomic<float>& field, float candidate) {
+            field.store (heldValue (field.load (std::memory_order_relaxed), candidate, decay), std::memory_order_relaxed);
+        };
+        fold (inputPeak[0], peaks.inputLeft);
+        fold (inputPeak[1], peaks.inputRight);
+        fold (outputPeak[0], peaks.outputLeft);
+        fold (outputPeak[1], peaks.outputRight);
+        fold (totalThd, engine != nullptr ? engine->getTotalThd() : 0.0f);
+        fold (airLevel, engine != nullptr ? engine->getAirLevel() : 0.0f);
+        for (auto& balance : evenOddBalance)
+            balance.store (0.5f, std::memory_order_relaxed);
+        return;
+    }
+
     // Gathered into plain arrays, the held values are folded in one loop
     // free of branches, then stored back.
     float held[kNumHeld], fresh[kNumHeld];
@@ -97,6 +118,26 @@ void MeterSnapshot::update (const BlockPeaks& peaks, int numSamples, double samp
         const float balance = engine != nullptr ? finiteOr (engine->getEvenOddBalance (band), 0.5f) : 0.5f;
         evenOddBalance[band].store (balance, std::memory_order_relaxed);
     }
+}
+
+bool MeterSnapshot::bandHeldValuesAreZero() const noexcept
+{
+    std::uint32_t bits = 0;
+    const auto add = [&bits] (const std::atomic<float>& field) {
+        const float v = field.load (std::memory_order_relaxed);
+        std::uint32_t b;
+        std::memcpy (&b, &v, sizeof b);
+        bits |= b;
+    };
+    for (int band = 0; band < kNumBands; ++band)
+    {
+        add (bandLevel[band]);
+        add (harmonicsLevel[band]);
+        for (const auto& ratio : harmonicRatio[band])
+            add (ratio);
+        add (bandThd[band]);
+    }
+    return bits == 0; // +0 only
 }
 
 //==============================================================================

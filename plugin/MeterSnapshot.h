@@ -47,6 +47,9 @@ struct MeterSnapshot
                  const dsp::HarmonicEngine* engine);
 
 private:
+    // Every held band value (level, harmonics level, ratios, THD) is +0.
+    bool bandHeldValuesAreZero() const noexcept;
+
     // Audio thread only: the decay factor of the last block length and rate.
     float decay = 1.0f;
     int decayBlock = -1;

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <complex>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace velmora::dsp::test
@@ -132,6 +133,24 @@ inline EngineParams singleBand (int band, float freq, float gainDb, int type, fl
     p.bands[band].q = q;
     return p;
 }
+
+// FNV-1a over the bit patterns of floats: a hash of every sample and meter
+// reading of a run, for checks that a change of speed changes no bit.
+struct SampleHash
+{
+    std::uint64_t h = 1469598103934665603ull;
+
+    void add (float v)
+    {
+        std::uint32_t bits;
+        std::memcpy (&bits, &v, sizeof bits);
+        for (int i = 0; i < 4; ++i)
+        {
+            h ^= (bits >> (8 * i)) & 0xffu;
+            h *= 1099511628211ull;
+        }
+    }
+};
 
 struct StereoBuffer
 {

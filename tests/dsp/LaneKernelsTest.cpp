@@ -112,7 +112,7 @@ TEST (LaneKernels, EverySetOnThisProcessorMatchesTheDefaultBitForBit)
 
         const auto run = [&] (const LaneKernelSet& set, LaneBlock& lanes, ProbeBlock& probes) {
             set.equalise (lanes, c.len, constants);
-            set.finish (lanes, c.len, constants);
+            set.finish (lanes, lanes.count, c.len, constants);
             set.probes (probes, c.len, constants);
         };
 
@@ -152,6 +152,102 @@ TEST (LaneKernels, EverySetOnThisProcessorMatchesTheDefaultBitForBit)
             {
                 expectSameBits (&referenceProbes->state1[l], &probes->state1[l], "probe state");
                 expectSameBits (&referenceProbes->power[l], &probes->power[l], "probe power");
+            }
+        }
+    }
+}
+
+TEST (LaneKernels, OversamplingAndBaseRateShapingMatchTheDefaultSetBitForBit)
+{
+    const LaneKernelSet* reference = laneKernelsFor ("sse2");
+    ASSERT_NE (reference, nullptr);
+    const LaneKernelSet* wide = laneKernelsFor ("avx2");
+    if (wide == nullptr)
+        GTEST_SKIP() << "this processor runs only the default set";
+
+    // Every character but Digital (whose shaping runs per lane), for 16x,
+    // 4x and the base rate, on ordinary and on hostile inputs; 10 lanes
+    // (two groups of eight, padded) and 5 (one group, padded).
+    const float drives[] = { 0.05f, 1.0f, 7.5f, 256.0f };
+    for (int type = 0; type < 11; ++type)
+    {
+        if (type == static_cast<int> (SaturationType::Digital))
+            continue;
+        for (const int stages : { 4, 2 })
+        {
+            for (const bool hostile : { false, true })
+            {
+                SCOPED_TRACE (testing::Message() << "type " << type << ", " << stages << " stages"
+                                                 << (hostile ? ", hostile" : ""));
+                const int count = hostile ? 5 : 10;
+                auto os = std::make_unique<OversampledLanes>();
+                Oversampler design;
+                design.setup (stages);
+                os->count = count;
+                os->width = count <= 8 ? 8 : kMaxLanes;
+                os->stages = stages;
+                for (int s = 0; s < stages; ++s)
+                {
+                    const HalfBandStage* directions[2] = { &design.upStages[s], &design.downStages[s] };
+                    for (int d = 0; d < 2; ++d)
+                    {
+                        const AllpassChain* paths[2] = { &directions[d]->evenPath, &directions[d]->oddPath };
+                        for (int p = 0; p < 2; ++p)
+                        {
+                            os->sections[s][d][p] = paths[p]->count;
+                            for (int k = 0; k < paths[p]->count; ++k)
+                                for (int l = 0; l < kMaxLanes; ++l)
+                                {
+                                    os->coefficient[s][d][p][k][l] = paths[p]->coefficients[k];
+                                    os->input[s][d][p][k][l] = l < count ? 0.01f * static_cast<float> (l + k) : 0.0f;
+                                    os->output[s][d][p][k][l] = l < count ? -0.02f * static_cast<float> (l - k) : 0.0f;
+                                }
+                        }
+                    }
+                }
+                for (int l = 0; l < kMaxLanes; ++l)
+                {
+                    os->shaper[l] = os->previousShaper[l] = Shaper::configure (type, drives[l % 4]);
+                    os->previous[l] = 0.0f;
+                }
+
+                auto lanes = std::make_unique<LaneBlock>();
+                prepareLanes (*lanes, 40u + static_cast<std::uint32_t> (type), hostile, count);
+                float x[kControlInterval][kMaxLanes] {}, fades[kControlInterval][kMaxLanes];
+                Shaper shapers[kMaxLanes];
+                int active[kMaxLanes] {};
+                for (int l = 0; l < kMaxLanes; ++l)
+                {
+                    shapers[l] = Shaper::configure (type, drives[(l + 1) % 4]);
+                    active[l] = l < count && l % 3 != 1;
+                    for (int i = 0; i < kControlInterval; ++i)
+                    {
+                        if (l >= count)
+                            lanes->delta[i][l] = 0.0f;
+                        x[i][l] = lanes->delta[i][l];
+                        fades[i][l] = 1.0f;
+                    }
+                }
+
+                float expected[kControlInterval][kMaxLanes] {}, actual[kControlInterval][kMaxLanes] {};
+                auto referenceOs = std::make_unique<OversampledLanes> (*os);
+                reference->oversample (*referenceOs, x, fades, expected, kControlInterval);
+                wide->oversample (*os, x, fades, actual, kControlInterval);
+
+                auto referenceLanes = std::make_unique<LaneBlock> (*lanes);
+                reference->shapeBaseRate (*referenceLanes, type, shapers, active, kControlInterval);
+                wide->shapeBaseRate (*lanes, type, shapers, active, kControlInterval);
+
+                for (int l = 0; l < count; ++l)
+                {
+                    expectSameBits (&referenceOs->previous[l], &os->previous[l], "shaper input");
+                    expectSameBits (&referenceOs->output[0][1][0][0][l], &os->output[0][1][0][0][l], "allpass state");
+                    for (int i = 0; i < kControlInterval; ++i)
+                    {
+                        expectSameBits (&expected[i][l], &actual[i][l], "oversampled harmonics");
+                        expectSameBits (&referenceLanes->h[i][l], &lanes->h[i][l], "base-rate harmonics");
+                    }
+                }
             }
         }
     }

@@ -11,20 +11,7 @@
 
 using velmora::test::ScopedSettingsFile;
 using velmora::test::ScopedWorkArea;
-
-namespace
-{
-juce::File writePng (const juce::Image& image, const juce::String& name)
-{
-    auto file = velmora::test::testOutputDirectory().getChildFile (name);
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-    juce::PNGImageFormat png;
-    EXPECT_TRUE (out.openedOk()) << file.getFullPathName();
-    EXPECT_TRUE (png.writeImageToStream (image, out));
-    return file;
-}
-}
+using velmora::test::writePng;
 
 TEST (EditorSnapshot, RendersAtFullAndHalfScale)
 {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "dsp/HarmonicEngine.h"
-#include "tests/ui/controls/ControlTestSupport.h"
+#include "tests/ui/UiTestSupport.h"
 #include "ui/Theme.h"
 #include "ui/bands/BandScope.h"
 

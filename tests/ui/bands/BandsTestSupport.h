@@ -3,7 +3,7 @@
 // Scaffolding of the band tower tests: a processor whose parameter store the
 // controls bind to, parameter access in plain units and wheel details.
 // Gestures are recorded with tests/ui/GestureRecorder.h, pictures written
-// with tests/ui/controls/ControlTestSupport.h.
+// with tests/ui/UiTestSupport.h.
 
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -11,7 +11,6 @@
 #include "plugin/Parameters.h"
 #include "plugin/VelmoraProcessor.h"
 #include "tests/ui/UiTestSupport.h"
-#include "tests/ui/controls/ControlTestSupport.h"
 
 
 namespace velmora::test

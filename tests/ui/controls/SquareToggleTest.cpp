@@ -6,7 +6,7 @@
 #include "plugin/Parameters.h"
 #include "plugin/VelmoraProcessor.h"
 #include "tests/ui/GestureRecorder.h"
-#include "tests/ui/controls/ControlTestSupport.h"
+#include "tests/ui/UiTestSupport.h"
 #include "tests/ui/controls/DesktopMouse.h"
 #include "ui/Theme.h"
 #include "ui/controls/SquareToggle.h"

@@ -97,32 +97,6 @@ protected:
         return -1;
     }
 
-    juce::Image render (float scale)
-    {
-        juce::Image image (juce::Image::ARGB, juce::roundToInt (1168 * scale), juce::roundToInt (382 * scale), true);
-        juce::Graphics g (image);
-        g.addTransform (juce::AffineTransform::scale (scale));
-        graph.paintEntireComponent (g, true);
-        return image;
-    }
-
-    juce::Image snapshot (const juce::String& name)
-    {
-        juce::Image full;
-        for (const float scale : { 0.5f, 1.0f, 2.0f })
-        {
-            const auto image = render (scale);
-            auto file = velmora::test::testOutputDirectory().getChildFile (name + "-scale-" + juce::String (scale) + ".png");
-            file.deleteFile();
-            juce::FileOutputStream out (file);
-            EXPECT_TRUE (out.openedOk()) << file.getFullPathName();
-            EXPECT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
-            if (scale == 1.0f)
-                full = image;
-        }
-        return full;
-    }
-
     juce::AudioBuffer<float> buffer;
     juce::MidiBuffer midi;
     double toneFrequency = 640.0;
@@ -480,11 +454,7 @@ TEST (GraphLayersEditor, SnapshotsOfTheWholeEditorPlaying)
         SCOPED_TRACE (scale);
         editor.setScale (scale);
         const auto image = editor.createComponentSnapshot (editor.getLocalBounds(), true, 1.0f);
-        auto file = velmora::test::testOutputDirectory().getChildFile ("editor-playing-scale-" + juce::String (scale) + ".png");
-        file.deleteFile();
-        juce::FileOutputStream out (file);
-        ASSERT_TRUE (out.openedOk());
-        ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
+        velmora::test::writePng (image, "editor-playing-scale-" + juce::String (scale) + ".png");
 
         // The heat strip under band 3 (graph at 16, 58) glows warm.
         const int x = juce::roundToInt ((16.0f + EqGraph::xForFrequency (640.0f)) * scale);

@@ -13,33 +13,6 @@ namespace
 class GraphSnapshot : public velmora::test::GraphFixture
 {
 protected:
-    juce::Image render (float scale)
-    {
-        juce::Image image (juce::Image::ARGB, juce::roundToInt (1168 * scale), juce::roundToInt (382 * scale), true);
-        juce::Graphics g (image);
-        g.addTransform (juce::AffineTransform::scale (scale));
-        graph.paintEntireComponent (g, true);
-        return image;
-    }
-
-    // Renders the scales, writes them and returns the scale-1 picture.
-    juce::Image snapshot (const juce::String& name)
-    {
-        juce::Image full;
-        for (const float scale : { 0.5f, 1.0f, 2.0f })
-        {
-            const auto image = render (scale);
-            auto file = velmora::test::testOutputDirectory().getChildFile (name + "-scale-" + juce::String (scale) + ".png");
-            file.deleteFile();
-            juce::FileOutputStream out (file);
-            EXPECT_TRUE (out.openedOk()) << file.getFullPathName();
-            EXPECT_TRUE (juce::PNGImageFormat().writeImageToStream (image, out));
-            if (scale == 1.0f)
-                full = image;
-        }
-        return full;
-    }
-
     static bool near (juce::Colour a, juce::Colour b, int tolerance = 12)
     {
         return std::abs (a.getRed() - b.getRed()) <= tolerance && std::abs (a.getGreen() - b.getGreen()) <= tolerance

@@ -46,6 +46,27 @@ protected:
             graph.tick (0.033f);
     }
 
+    // The graph alone at a scale, as the editor's transform draws it.
+    juce::Image render (float scale)
+    {
+        return renderAtScale (graph, scale, juce::Colours::transparentBlack);
+    }
+
+    // Renders the three scales, writes them as name-scale-N.png and returns
+    // the scale-1 picture.
+    juce::Image snapshot (const juce::String& name)
+    {
+        juce::Image full;
+        for (const float scale : { 0.5f, 1.0f, 2.0f })
+        {
+            const auto image = render (scale);
+            writePng (image, name + "-scale-" + juce::String (scale) + ".png");
+            if (scale == 1.0f)
+                full = image;
+        }
+        return full;
+    }
+
     juce::MouseEvent event (juce::Point<float> at, juce::ModifierKeys mods = juce::ModifierKeys::leftButtonModifier)
     {
         return makeMouseEvent (graph, at, at, mods);

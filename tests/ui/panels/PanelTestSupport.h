@@ -11,7 +11,6 @@
 #include "presets/PresetManager.h"
 #include "tests/presets/PresetTestSupport.h"
 #include "tests/ui/RepaintCounter.h"
-#include "tests/ui/controls/ControlTestSupport.h"
 #include "tests/ui/UiTestSupport.h"
 #include "ui/Theme.h"
 
