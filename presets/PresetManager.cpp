@@ -52,7 +52,12 @@ int PresetManager::getCurrentIndex() const
 juce::String PresetManager::getCurrentName() const
 {
     const auto name = apvts.state.getProperty (presetNameProperty).toString();
-    return name.isNotEmpty() ? name : juce::String (initName);
+    if (name.isNotEmpty())
+        return name;
+
+    // The header asks every frame: hand out one shared text, not a new one.
+    static const juce::String init (initName);
+    return init;
 }
 
 juce::StringArray PresetManager::getCategories() const
