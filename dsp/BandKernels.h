@@ -161,10 +161,20 @@ inline void HarmonicEngine::Impl::storeOversampledLanes (const OversampledLanes&
 
 inline void HarmonicEngine::Impl::decayProbes (BandState& b, int len)
 {
+    // Powers at +0 stay +0; the others decay side by side, each by its own
+    // len multiplications as one by one.
+    float power[kProbeCount];
+    for (int n = 0; n < kProbeCount; ++n)
+        power[n] = b.probes[n].power;
+    if (allPositiveZero (power, kProbeCount))
+        return;
+
     const float m = meterCoefficient;
-    for (auto& probe : b.probes)
-        for (int i = 0; i < len; ++i)
-            probe.power *= m;
+    for (int i = 0; i < len; ++i)
+        for (int n = 0; n < kProbeCount; ++n)
+            power[n] *= m;
+    for (int n = 0; n < kProbeCount; ++n)
+        b.probes[n].power = power[n];
 }
 
 // The shaping at the base rate (quality Normal, no quality fade) when every
