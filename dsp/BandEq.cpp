@@ -603,11 +603,10 @@ void HarmonicEngine::Impl::processBands (const float* dryL, const float* dryR, f
 
     // The meters' squares per sample with the bands as lanes (padded to 8).
     constexpr int kMeterLanes = 8;
-    // With every harmonics result and its square +0 (no band is active),
-    // adding them leaves the cleared harmonics bus at +0 and the harmonics
-    // sums of the meters are +0.
-    const bool harmonicsZero = allPositiveZero (&lanes.harmonics[0][0], len * kMaxLanes)
-                            && allPositiveZero (&lanes.harmonicsSquare[0][0], len * kMaxLanes);
+    // With every harmonics result +0 (no band is active), adding them leaves
+    // the cleared harmonics bus at +0, and their squares (the bounded square
+    // of +0, or the +0 of a faulty sample) make harmonics sums of +0.
+    const bool harmonicsZero = allPositiveZero (&lanes.harmonics[0][0], len * kMaxLanes);
     harmonicsBusClear = harmonicsZero;
     float mainSum[kControlInterval][kMeterLanes] {};
     float harmonicsSum[kControlInterval][kMeterLanes] {};
