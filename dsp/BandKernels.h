@@ -202,6 +202,7 @@ inline bool HarmonicEngine::Impl::shapeBaseRateLanes (LaneBlock& lanes, int len)
     if (type < 0)
         return true; // no active lane: no harmonics
 
+    lanes.zeroHarmonicRows = 0;
     kernels->shapeBaseRate (lanes, type, shapers, active, len);
 
     // The shaper's previous input is the last sample (as the oversampled
@@ -262,8 +263,12 @@ inline void HarmonicEngine::Impl::generateLaneHarmonics (LaneBlock& lanes, int l
     }
 
     // Busy lanes that are not active add no harmonics (padding lanes are
-    // zero, so whole rows are cleared).
-    std::fill (&lanes.h[0][0], &lanes.h[0][0] + len * kMaxLanes, 0.0f);
+    // zero, so whole rows are cleared), unless the rows hold zeros still.
+    if (lanes.zeroHarmonicRows < len)
+    {
+        std::fill (&lanes.h[0][0], &lanes.h[0][0] + len * kMaxLanes, 0.0f);
+        lanes.zeroHarmonicRows = len;
+    }
 
     // The samples at the start of the sub-block during a quality fade run
     // the outgoing quality's oversamplers as well.
@@ -273,6 +278,7 @@ inline void HarmonicEngine::Impl::generateLaneHarmonics (LaneBlock& lanes, int l
 
     if (fading > 0 && previousQuality == quality)
     {
+        lanes.zeroHarmonicRows = 0;
         for (int l = 0; l < lanes.count; ++l)
         {
             BandState& b = bands[lanes.band[l]];
@@ -293,6 +299,7 @@ inline void HarmonicEngine::Impl::generateLaneHarmonics (LaneBlock& lanes, int l
     loadOversampledLanes (os, lanes, quality);
     if (os.count == 0)
         return;
+    lanes.zeroHarmonicRows = 0;
 
     // Every busy lane active: the oversampler lanes are the block's lanes
     // (whose padding is zero), so the rows serve as they are.
