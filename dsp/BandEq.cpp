@@ -606,7 +606,11 @@ void HarmonicEngine::Impl::processBands (const float* dryL, const float* dryR, f
     // With every harmonics result +0 (no band is active), adding them leaves
     // the cleared harmonics bus at +0, and their squares (the bounded square
     // of +0, or the +0 of a faulty sample) make harmonics sums of +0.
-    const bool harmonicsZero = allPositiveZero (&lanes.harmonics[0][0], len * kMaxLanes);
+    // (An active band's rows are not even looked at.)
+    bool anyActive = false;
+    for (const BandState& b : bands)
+        anyActive = anyActive || (b.active && ! b.idle);
+    const bool harmonicsZero = ! anyActive && allPositiveZero (&lanes.harmonics[0][0], len * kMaxLanes);
     harmonicsBusClear = harmonicsZero;
     float mainSum[kControlInterval][kMeterLanes] {};
     float harmonicsSum[kControlInterval][kMeterLanes] {};
