@@ -196,8 +196,10 @@ constexpr float kBandResultLimit = 1.0e9f;
 
 // Adds a band's lane values (v[i][l0], and v[i][l1] in Stereo), times
 // gain[i] where given, to a stereo destination with the band's routing.
-void addRouted (int mode, float* dstL, float* dstR, const float (*v)[kMaxLanes], int l0, int l1,
-                const float* gain, int len) noexcept
+// Kept out of line: inlined into the band loop, its switch makes that loop
+// longer than the calls it saves.
+[[gnu::noinline]] void addRouted (int mode, float* dstL, float* dstR, const float (*v)[kMaxLanes], int l0, int l1,
+                                  const float* gain, int len) noexcept
 {
     const auto value = [&] (int i, int l) { return gain != nullptr ? v[i][l] * gain[i] : v[i][l]; };
     switch (mode)
@@ -682,8 +684,7 @@ void HarmonicEngine::Impl::processBands (const float* dryL, const float* dryR, f
         for (int i = 0; i < len; ++i)
         {
             mainSum[i][band] = lanes.mainSquare[i][l0] + (stereo ? lanes.mainSquare[i][l1] : 0.0f);
-            if (! harmonicsZero)
-                harmonicsSum[i][band] = lanes.harmonicsSquare[i][l0] + (stereo ? lanes.harmonicsSquare[i][l1] : 0.0f);
+            harmonicsSum[i][band] = lanes.harmonicsSquare[i][l0] + (stereo ? lanes.harmonicsSquare[i][l1] : 0.0f);
             fundamentalSum[i][band] = lanes.fundamentalSquare[i][l0] + (stereo ? lanes.fundamentalSquare[i][l1] : 0.0f);
         }
 

@@ -236,13 +236,8 @@ inline void HarmonicEngine::Impl::generateLaneHarmonics (LaneBlock& lanes, int l
         static_assert (kControlInterval + 8 <= kDeltaRingSize);
         constexpr int kMask = kDeltaRingSize - 1;
         const int start = c.deltaRing.writeIndex;
-        // DeltaRing::push, len times: up to the ring's end, then from its start.
-        const int first = (start + 1) & kMask;
-        const int beforeWrap = std::min (len, kDeltaRingSize - first);
-        for (int i = 0; i < beforeWrap; ++i)
-            c.deltaRing.samples[first + i] = lanes.delta[i][l];
-        for (int i = beforeWrap; i < len; ++i)
-            c.deltaRing.samples[i - beforeWrap] = lanes.delta[i][l];
+        for (int i = 0; i < len; ++i) // DeltaRing::push, len times
+            c.deltaRing.samples[(start + 1 + i) & kMask] = lanes.delta[i][l];
         c.deltaRing.writeIndex = (start + len) & kMask;
         if (sameInstant)
             continue;
