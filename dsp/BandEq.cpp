@@ -196,8 +196,10 @@ constexpr float kBandResultLimit = 1.0e9f;
 
 // Adds a band's lane values (v[i][l0], and v[i][l1] in Stereo), times
 // gain[i] where given, to a stereo destination with the band's routing.
-void addRouted (int mode, float* dstL, float* dstR, const float (*v)[kMaxLanes], int l0, int l1,
-                const float* gain, int len) noexcept
+// Kept out of line: inlined into the band loop, its switch makes that loop
+// longer than the calls it saves.
+[[gnu::noinline]] void addRouted (int mode, float* dstL, float* dstR, const float (*v)[kMaxLanes], int l0, int l1,
+                                  const float* gain, int len) noexcept
 {
     const auto value = [&] (int i, int l) { return gain != nullptr ? v[i][l] * gain[i] : v[i][l]; };
     switch (mode)
@@ -440,6 +442,7 @@ void clearLane (LaneBlock& lanes, int l) noexcept
 
 void HarmonicEngine::Impl::processBands (const float* dryL, const float* dryR, float* outL, float* outR, int len)
 {
+    harmonicsBusClear = true;
     if (bandsAtRest)
         return;
 
@@ -602,6 +605,15 @@ void HarmonicEngine::Impl::processBands (const float* dryL, const float* dryR, f
 
     // The meters' squares per sample with the bands as lanes (padded to 8).
     constexpr int kMeterLanes = 8;
+    // With every harmonics result +0 (no band is active), adding them leaves
+    // the cleared harmonics bus at +0, and their squares (the bounded square
+    // of +0, or the +0 of a faulty sample) make harmonics sums of +0.
+    // (An active band's rows are not even looked at.)
+    bool anyActive = false;
+    for (const BandState& b : bands)
+        anyActive = anyActive || (b.active && ! b.idle);
+    const bool harmonicsZero = ! anyActive && allPositiveZero (&lanes.harmonics[0][0], len * kMaxLanes);
+    harmonicsBusClear = harmonicsZero;
     float mainSum[kControlInterval][kMeterLanes] {};
     float harmonicsSum[kControlInterval][kMeterLanes] {};
     float fundamentalSum[kControlInterval][kMeterLanes] {};
@@ -631,7 +643,8 @@ void HarmonicEngine::Impl::processBands (const float* dryL, const float* dryR, f
         peak[band] = std::max (lanes.peak[l0], lanes.peak[l1]);
 
         addRouted (mode, outL, outR, lanes.main, l0, l1, nullptr, len);
-        addRouted (mode, harmonicsBus[0], harmonicsBus[1], lanes.harmonics, l0, l1, nullptr, len);
+        if (! harmonicsZero)
+            addRouted (mode, harmonicsBus[0], harmonicsBus[1], lanes.harmonics, l0, l1, nullptr, len);
 
         // The monitor buses take only the samples at which their fades are open.
         bool soloOpen = false, listenOpen = false;
@@ -723,16 +736,35 @@ void HarmonicEngine::Impl::processBands (const float* dryL, const float* dryR, f
             fundamentalPower[band] = b.fundamentalPower;
             envelope[band] = b.harmonicsEnvelope;
         }
-        for (int i = 0; i < len; ++i)
+        // A +0 harmonics power and envelope with +0 sums stay +0 (m and the
+        // envelope coefficients lie in (0, 1)): only the other two recurrences
+        // move. Idle bands' values are not stored back.
+        bool harmonicsRest = harmonicsZero;
+        for (int band = 0; band < kBandCount; ++band)
+            harmonicsRest = harmonicsRest && (bands[band].idle
+                                              || (isPositiveZero (harmonicsPower[band]) && isPositiveZero (envelope[band])));
+        if (harmonicsRest)
         {
-            for (int band = 0; band < kMeterLanes; ++band)
+            for (int i = 0; i < len; ++i)
+                for (int band = 0; band < kMeterLanes; ++band)
+                {
+                    mainPower[band] = m * mainPower[band] + rest[band] * mainSum[i][band];
+                    fundamentalPower[band] = m * fundamentalPower[band] + rest[band] * fundamentalSum[i][band];
+                }
+        }
+        else
+        {
+            for (int i = 0; i < len; ++i)
             {
-                mainPower[band] = m * mainPower[band] + rest[band] * mainSum[i][band];
-                const float x = weight[band] * harmonicsSum[i][band];
-                harmonicsPower[band] = m * harmonicsPower[band] + (1.0f - m) * x;
-                fundamentalPower[band] = m * fundamentalPower[band] + rest[band] * fundamentalSum[i][band];
-                const float c = envelope[band] < x ? envelopeAttack : envelopeRelease;
-                envelope[band] = (1.0f - c) * x + c * envelope[band];
+                for (int band = 0; band < kMeterLanes; ++band)
+                {
+                    mainPower[band] = m * mainPower[band] + rest[band] * mainSum[i][band];
+                    const float x = weight[band] * harmonicsSum[i][band];
+                    harmonicsPower[band] = m * harmonicsPower[band] + (1.0f - m) * x;
+                    fundamentalPower[band] = m * fundamentalPower[band] + rest[band] * fundamentalSum[i][band];
+                    const float c = envelope[band] < x ? envelopeAttack : envelopeRelease;
+                    envelope[band] = (1.0f - c) * x + c * envelope[band];
+                }
             }
         }
         for (int band = 0; band < kBandCount; ++band)

@@ -161,10 +161,20 @@ inline void HarmonicEngine::Impl::storeOversampledLanes (const OversampledLanes&
 
 inline void HarmonicEngine::Impl::decayProbes (BandState& b, int len)
 {
+    // Powers at +0 stay +0; the others decay side by side, each by its own
+    // len multiplications as one by one.
+    float power[kProbeCount];
+    for (int n = 0; n < kProbeCount; ++n)
+        power[n] = b.probes[n].power;
+    if (allPositiveZero (power, kProbeCount))
+        return;
+
     const float m = meterCoefficient;
-    for (auto& probe : b.probes)
-        for (int i = 0; i < len; ++i)
-            probe.power *= m;
+    for (int i = 0; i < len; ++i)
+        for (int n = 0; n < kProbeCount; ++n)
+            power[n] *= m;
+    for (int n = 0; n < kProbeCount; ++n)
+        b.probes[n].power = power[n];
 }
 
 // The shaping at the base rate (quality Normal, no quality fade) when every
@@ -192,6 +202,7 @@ inline bool HarmonicEngine::Impl::shapeBaseRateLanes (LaneBlock& lanes, int len)
     if (type < 0)
         return true; // no active lane: no harmonics
 
+    lanes.zeroHarmonicRows = 0;
     kernels->shapeBaseRate (lanes, type, shapers, active, len);
 
     // The shaper's previous input is the last sample (as the oversampled
@@ -247,8 +258,12 @@ inline void HarmonicEngine::Impl::generateLaneHarmonics (LaneBlock& lanes, int l
     }
 
     // Busy lanes that are not active add no harmonics (padding lanes are
-    // zero, so whole rows are cleared).
-    std::fill (&lanes.h[0][0], &lanes.h[0][0] + len * kMaxLanes, 0.0f);
+    // zero, so whole rows are cleared), unless the rows hold zeros still.
+    if (lanes.zeroHarmonicRows < len)
+    {
+        std::fill (&lanes.h[0][0], &lanes.h[0][0] + len * kMaxLanes, 0.0f);
+        lanes.zeroHarmonicRows = len;
+    }
 
     // The samples at the start of the sub-block during a quality fade run
     // the outgoing quality's oversamplers as well.
@@ -258,6 +273,7 @@ inline void HarmonicEngine::Impl::generateLaneHarmonics (LaneBlock& lanes, int l
 
     if (fading > 0 && previousQuality == quality)
     {
+        lanes.zeroHarmonicRows = 0;
         for (int l = 0; l < lanes.count; ++l)
         {
             BandState& b = bands[lanes.band[l]];
@@ -278,6 +294,7 @@ inline void HarmonicEngine::Impl::generateLaneHarmonics (LaneBlock& lanes, int l
     loadOversampledLanes (os, lanes, quality);
     if (os.count == 0)
         return;
+    lanes.zeroHarmonicRows = 0;
 
     // Every busy lane active: the oversampler lanes are the block's lanes
     // (whose padding is zero), so the rows serve as they are.

@@ -14,6 +14,8 @@
 
 #include <atomic>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace velmora::dsp
 {
@@ -34,6 +36,27 @@ inline float flushTiny (float v) noexcept
     // Written with fabs so that it compiles to a mask, not a branch; NaN
     // passes unchanged as before.
     return std::fabs (v) < kFlushThreshold ? 0.0f : v;
+}
+
+// Whether v is +0 exactly (not -0, not a tiny value), and whether every
+// one of count values is.
+inline bool isPositiveZero (float v) noexcept
+{
+    std::uint32_t bits;
+    std::memcpy (&bits, &v, sizeof bits);
+    return bits == 0;
+}
+
+inline bool allPositiveZero (const float* values, int count) noexcept
+{
+    std::uint32_t bits = 0;
+    for (int i = 0; i < count; ++i)
+    {
+        std::uint32_t b;
+        std::memcpy (&b, values + i, sizeof b);
+        bits |= b;
+    }
+    return bits == 0;
 }
 
 // An output sample: 0 when not finite or below the flush threshold.
@@ -293,6 +316,9 @@ struct HarmonicEngine::Impl
     float listenBus[2][kControlInterval] {};
     float harmonicsBus[2][kControlInterval] {};
     bool busesClear = false; // all three buses hold +0 in every sample
+    // Set by the band loop: no band added to the harmonics bus in this
+    // sub-block, so that it holds +0 in every sample as cleared.
+    bool harmonicsBusClear = false;
 
     // Scratch of the band loop (LaneBlocks.h), refilled every sub-block.
     // The constant fades that each lane's typeFade, soloFade and

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <utility>
 
 namespace velmora::dsp
@@ -23,13 +24,6 @@ constexpr int kStagesForQuality[kQualityCount] = { 0, 2, 4 };
 float finiteOr (float v, float fallback) noexcept
 {
     return std::isfinite (v) ? v : fallback;
-}
-
-bool isPositiveZero (float v) noexcept
-{
-    std::uint32_t bits;
-    std::memcpy (&bits, &v, sizeof bits);
-    return bits == 0;
 }
 
 void fillSmoothed (Smoother& smoother, float* buffer, int len) noexcept
@@ -60,14 +54,7 @@ bool ChannelState::cleaningAtRest() const noexcept
     const float states[] = { dcInput, dcOutput, crossSum, toneState, lowState, bitState[0], bitState[1],
                              highPassState[0][0], highPassState[0][1], highPassState[1][0], highPassState[1][1],
                              lowpass450[0], lowpass450[1] };
-    std::uint32_t bits = 0;
-    for (const float v : states)
-    {
-        std::uint32_t b;
-        std::memcpy (&b, &v, sizeof b);
-        bits |= b;
-    }
-    return bits == 0; // +0 exactly: -0 or a tiny value would not do
+    return allPositiveZero (states, static_cast<int> (std::size (states))); // -0 or a tiny value would not do
 }
 
 void ChannelState::clear() noexcept
@@ -352,9 +339,10 @@ void HarmonicEngine::Impl::processSubBlock (float* left, float* right, int len)
     float outputTerm[kControlInterval], harmonicsTerm[kControlInterval];
     for (int i = 0; i < len; ++i)
         outputTerm[i] = share * (boundedSquare (accL[i]) + boundedSquare (accR[i]));
-    // With a clear harmonics bus and the power at +0, every step gives
+    // With a clear harmonics bus (cleared, or no band added to it) and the
+    // power at +0, every step gives
     // m (+0) + share (+0 + +0) = +0 again.
-    const bool harmonicsSilent = busesClear && isPositiveZero (totalHarmonicsPower);
+    const bool harmonicsSilent = (busesClear || harmonicsBusClear) && isPositiveZero (totalHarmonicsPower);
     if (harmonicsSilent)
     {
         for (int i = 0; i < len; ++i)

@@ -39,6 +39,8 @@ struct LaneBlock
     // Lanes from here on hold zeros in every array (padding lanes stay so
     // through the kernels); the scratch starts uninitialised.
     int zeroFrom = kMaxLanes;
+    // The first rows of h known to hold zeros in every lane (0: not known).
+    int zeroHarmonicRows = 0;
     int band[kMaxLanes];
     int channel[kMaxLanes];
 
