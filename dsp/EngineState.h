@@ -323,6 +323,7 @@ struct HarmonicEngine::Impl
     // Scratch of the band loop (LaneBlocks.h), refilled every sub-block.
     // The constant fades that each lane's typeFade, soloFade and
     // channelFade columns hold in their first rows rows (0: not known).
+    // Whatever else writes those columns must set rows to 0.
     struct FadeColumns
     {
         float typeFade = 0.0f, soloFade = 0.0f, channelFade = 0.0f;

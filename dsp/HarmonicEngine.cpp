@@ -238,6 +238,10 @@ void HarmonicEngine::Impl::resetState()
     meters.totalThd.store (0.0f);
     meters.bandsResting.store (true);
 
+    // The fade columns are refilled from the bands on the next sub-block.
+    for (auto& fades : laneFades)
+        fades.rows = 0;
+
     busesClear = false;
     soloBusFade = anySolo ? 1.0f : 0.0f;
     listenBusFade = anyListen ? 1.0f : 0.0f;

@@ -28,43 +28,6 @@ namespace
         return std::isfinite (value) ? juce::jlimit (low, high, value) : value;
     }
 
-    // The largest magnitude of peak and the n samples, all finite. For
-    // finite floats the order of the magnitudes' bit patterns is the order of
-    // their values, and a magnitude's pattern is a non-negative int, so the
-    // search runs on signed ints, four lanes at a time (the baseline x86-64
-    // instruction set has a signed compare, but no integer max).
-    float peakOf (const float* data, int n, float peak) noexcept
-    {
-        using Lanes = std::int32_t __attribute__ ((vector_size (16)));
-        std::int32_t largest;
-        std::memcpy (&largest, &peak, sizeof largest);
-        largest &= 0x7fffffff;
-
-        Lanes wide[2] = { { largest, largest, largest, largest }, { largest, largest, largest, largest } };
-        int i = 0;
-        for (; i + 8 <= n; i += 8)
-        {
-            for (int k = 0; k < 2; ++k)
-            {
-                Lanes bits;
-                std::memcpy (&bits, data + i + 4 * k, sizeof bits);
-                bits &= 0x7fffffff;
-                wide[k] = bits > wide[k] ? bits : wide[k];
-            }
-        }
-        for (int k = 0; k < 4; ++k)
-            largest = std::max (largest, std::max (wide[0][k], wide[1][k]));
-        for (; i < n; ++i)
-        {
-            std::int32_t bits;
-            std::memcpy (&bits, data + i, sizeof bits);
-            largest = std::max (largest, bits & 0x7fffffff);
-        }
-        float result;
-        std::memcpy (&result, &largest, sizeof result);
-        return result;
-    }
-
     using Lanes = velmora::dsp::LaneVec4;
     using LaneBits = velmora::dsp::LaneMask4;
     using velmora::dsp::laneFinite;
@@ -99,6 +62,31 @@ namespace
             return peak;
         }
     };
+
+    // The largest magnitude of peak and the n samples, all finite: eight
+    // samples at a time in two lane sets, the rest one by one.
+    float peakOf (const float* data, int n, float peak) noexcept
+    {
+        PeakLanes wide[2] { PeakLanes (peak), PeakLanes (peak) };
+        int i = 0;
+        for (; i + 8 <= n; i += 8)
+        {
+            wide[0].add (laneLoad<Lanes> (data + i));
+            wide[1].add (laneLoad<Lanes> (data + i + 4));
+        }
+        std::int32_t largest;
+        const float lanes = std::max (wide[0].result(), wide[1].result());
+        std::memcpy (&largest, &lanes, sizeof largest);
+        for (; i < n; ++i)
+        {
+            std::int32_t bits;
+            std::memcpy (&bits, data + i, sizeof bits);
+            largest = std::max (largest, bits & 0x7fffffff);
+        }
+        float result;
+        std::memcpy (&result, &largest, sizeof result);
+        return result;
+    }
 
     Lanes finiteOrZero (Lanes v) noexcept
     {

@@ -19,15 +19,6 @@ namespace
     const juce::Colour tickColour { 0xffa0aaff };
     const juce::Colour bubbleColour { 0xff1a1d44 };
 
-    juce::String scaleLabel (int n)
-    {
-        if (n > 0)
-            return "+" + juce::String (n);
-        if (n < 0)
-            return juce::String (juce::CharPointer_UTF8 ("\xe2\x88\x92")) + juce::String (-n);
-        return "0";
-    }
-
     int wholePercent (float heat) { return juce::roundToInt (heat * 100.0f); }
 }
 
@@ -221,7 +212,7 @@ void GainFader::paint (juce::Graphics& g)
         g.setColour (tickColour.withAlpha (0.3f));
         g.fillRect (58.0f, y, n % 12 == 0 ? 8.0f : 4.0f, 1.0f);
         g.setColour (theme::axisText);
-        g.drawText (scaleLabel (n), juce::Rectangle<float> (69.0f, y - 6.0f, 26.0f, 12.0f),
+        g.drawText (formatSigned ((float) (n), 0), juce::Rectangle<float> (69.0f, y - 6.0f, 26.0f, 12.0f),
                     juce::Justification::centredLeft, false);
     }
 

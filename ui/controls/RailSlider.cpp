@@ -37,10 +37,8 @@ RailSlider::RailSlider (juce::RangedAudioParameter& p, const juce::String& capti
     setRepaintsOnMouseActivity (true);
 }
 
-RailSlider::~RailSlider()
-{
-    binding.endDrag();
-}
+// The binding ends a drag left open.
+RailSlider::~RailSlider() = default;
 
 void RailSlider::mouseDown (const juce::MouseEvent& event)
 {

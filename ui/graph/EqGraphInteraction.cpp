@@ -38,9 +38,7 @@ namespace
     void resetToDefault (juce::RangedAudioParameter& parameter)
     {
         parameter.beginChangeGesture();
-        const float value = parameter.getDefaultValue();
-        parameter.setValue (value);
-        parameter.sendValueChangedMessageToListeners (value);
+        parameter.setValueNotifyingHost (parameter.getDefaultValue());
         parameter.endChangeGesture();
     }
 }

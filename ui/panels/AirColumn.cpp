@@ -40,10 +40,8 @@ AirColumn::AirColumn (juce::RangedAudioParameter& p, const juce::String& titleTe
     setMouseCursor (juce::MouseCursor::UpDownResizeCursor);
 }
 
-AirColumn::~AirColumn()
-{
-    binding.endDrag();
-}
+// The binding ends a drag left open.
+AirColumn::~AirColumn() = default;
 
 void AirColumn::setPhase (float newPhase)
 {
