@@ -3,9 +3,10 @@
 // processBlock at 48 kHz and the editor's frames ticking over it for a few
 // seconds, then one paint with JUCE's software renderer at the chosen scale.
 //
-//   velmora_snapshot [--scale 1] [--preset "Crunchy Mids"] [--band 3] [--seconds 3] out.png
+//   velmora_snapshot [--scale 1] [--preset "Crunchy Mids"] [--band 3] [--seconds 3] [--silent] out.png
 //
-// (the defaults shown).
+// (the defaults shown). --preset Init resets to the "Init" state; --silent
+// feeds silence instead of the programme signal.
 //
 // --band selects a band as a click on its tower would (the orbit shows the
 // selected band).
@@ -27,13 +28,14 @@ struct Options
     juce::String preset = "Crunchy Mids";
     double seconds = 3.0;
     int band = 3;
+    bool silent = false;
     juce::File output;
 };
 
 int usage (const char* message)
 {
     std::cerr << message << "\n"
-              << "usage: velmora_snapshot [--scale 0.5..2] [--preset NAME] [--band 1..5] [--seconds S] OUTPUT.png\n";
+              << "usage: velmora_snapshot [--scale 0.5..2] [--preset NAME|Init] [--band 1..5] [--seconds S] [--silent] OUTPUT.png\n";
     return 2;
 }
 
@@ -51,6 +53,8 @@ bool parse (const juce::StringArray& args, Options& options, juce::String& error
             options.band = args[++i].getIntValue();
         else if (arg == "--seconds" && hasValue)
             options.seconds = args[++i].getDoubleValue();
+        else if (arg == "--silent")
+            options.silent = true;
         else if (! arg.startsWith ("--") && options.output == juce::File())
             options.output = juce::File::getCurrentWorkingDirectory().getChildFile (arg);
         else
@@ -95,19 +99,26 @@ int main (int argc, char** argv)
     velmora::bench::EditorHarness harness;
 
     auto& presets = *harness.getProcessor().presetManager;
-    const int index = findFactoryPreset (presets, options.preset);
-    if (index < 0)
+    if (options.preset == "Init")
     {
-        std::cerr << "no factory preset named \"" << options.preset << "\"\n";
-        return 1;
+        presets.loadInit();
     }
-    presets.loadPreset (index);
+    else
+    {
+        const int index = findFactoryPreset (presets, options.preset);
+        if (index < 0)
+        {
+            std::cerr << "no factory preset named \"" << options.preset << "\"\n";
+            return 1;
+        }
+        presets.loadPreset (index);
+    }
 
     harness.openEditor (options.scale);
     harness.getEditor().getMainView().selectBand (options.band - 1);
     const int frames = juce::roundToInt (options.seconds / velmora::bench::EditorHarness::kFrameSeconds);
     for (int i = 0; i < frames; ++i)
-        harness.frameWithAudio (false);
+        harness.frameWithAudio (options.silent);
 
     harness.getPeer().paintAll();
     const auto image = harness.snapshot();
