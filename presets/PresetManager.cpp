@@ -1,6 +1,7 @@
 #include "presets/PresetManager.h"
 
 #include "plugin/Parameters.h"
+#include "presets/DetachedProcess.h"
 #include "presets/FactoryBank.h"
 #include "presets/PresetFile.h"
 
@@ -273,15 +274,9 @@ bool PresetManager::showUserPresetFolder()
         return false;
 
    #if JUCE_LINUX || JUCE_BSD
-    // Kept so that the finished opener is reaped (isRunning waits for it)
-    // when the next one starts.
-    static std::unique_ptr<juce::ChildProcess> opener;
-
-    if (opener != nullptr)
-        opener->isRunning();
-
-    opener = std::make_unique<juce::ChildProcess>();
-    return opener->start (juce::StringArray { "xdg-open", folder.getFullPathName() }, 0);
+    // Detached, so that neither the opener nor the file manager it starts
+    // remains a child of the host.
+    return DetachedProcess::start ({ "xdg-open", folder.getFullPathName() });
    #else
     return folder.startAsProcess();
    #endif

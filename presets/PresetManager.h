@@ -64,8 +64,9 @@ public:
     juce::File getActiveUserPresetFolder() const;
 
     // Creates the user preset folder when it is missing and opens it in the
-    // desktop's file manager ("xdg-open" started with an argument list, no
-    // shell). False when the folder cannot be made or the opener not started.
+    // desktop's file manager ("xdg-open" started detached with an argument
+    // list, no shell, leaving no child process). False when the folder cannot
+    // be made or the opener not started.
     static bool showUserPresetFolder();
 
     std::function<void()> onChange;

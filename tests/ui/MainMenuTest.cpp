@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "plugin/Parameters.h"
+#include "presets/PresetManager.h"
 #include "tests/plugin/ProcessorTestSupport.h"
+#include "tests/presets/OpenerTestSupport.h"
+#include "tests/robustness/TemporaryHome.h"
 #include "tests/ui/panels/PanelTestSupport.h"
 #include "ui/MainView.h"
 #include "ui/VelmoraEditor.h"
@@ -218,6 +221,30 @@ TEST_F (MainMenuTest, FolderThatCannotBeWrittenShowsTheFailure)
     EXPECT_FALSE (blocked.getChildFile ("Lost Preset.velmorapreset").exists());
 
     delete box;
+}
+
+TEST_F (MainMenuTest, ShowUserPresetsFolderLeavesNoChildProcess)
+{
+    // A fake opener in a home of its own: nothing real opens, and the user's
+    // documents stay untouched.
+    velmora::robustness::TemporaryHome home;
+    velmora::presettest::FakeOpener opener;
+    makeView (userFolder.get());
+    const auto folder = velmora::PresetManager::getUserPresetFolder();
+    ASSERT_TRUE (folder.isAChildOf (home.folder()));
+
+    for (int use = 0; use < 2; ++use)
+    {
+        SCOPED_TRACE (use);
+        const auto before = velmora::presettest::childProcesses();
+        opener.forgetRun();
+        MainView::handleMainMenuResult (safeView(), MainView::menuShowPresetFolder);
+
+        EXPECT_TRUE (folder.isDirectory());
+        EXPECT_EQ (opener.waitForRun(), juce::StringArray (juce::String ("1"), folder.getFullPathName(), "clean"));
+        EXPECT_EQ (velmora::presettest::childrenLeftAfter (before), std::vector<int>())
+            << "the opener is left as a child of the host";
+    }
 }
 
 // The menu as the user meets it: opened by the header's menu button in a

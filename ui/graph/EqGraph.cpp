@@ -55,6 +55,12 @@ double EqGraph::Biquad::magnitudeDb (double w) const
     return 10.0 * std::log10 (juce::jmax (num / juce::jmax (den, 1.0e-24), 1.0e-24));
 }
 
+std::complex<double> EqGraph::Biquad::response (double w) const
+{
+    const std::complex<double> z1 = std::polar (1.0, -w), z2 = z1 * z1;
+    return (b0 + b1 * z1 + b2 * z2) / (1.0 + a1 * z1 + a2 * z2);
+}
+
 //==============================================================================
 EqGraph::EqGraph (VelmoraProcessor& p) : processor (p)
 {
@@ -266,7 +272,13 @@ EqGraph::Biquad EqGraph::makeBiquad (int band, double sampleRate) const
 void EqGraph::rebuildCurves()
 {
     const double sampleRate = watchedSampleRate > 0.0 ? watchedSampleRate : 48000.0;
-    std::fill (std::begin (totalDb), std::end (totalDb), 0.0f);
+
+    // The engine runs the bands in parallel on the same input and adds each
+    // band's difference from it (H - 1) to the dry signal, so the enabled
+    // bands together are 1 + the sum of their H - 1, phase included: where
+    // bands overlap their dB do not add up.
+    std::complex<double> total[kNumCurvePoints];
+    std::fill (std::begin (total), std::end (total), std::complex<double> (1.0));
 
     for (int band = 0; band < kNumBands; ++band)
     {
@@ -277,13 +289,16 @@ void EqGraph::rebuildCurves()
         {
             const double hz = 20.0 * std::pow (1000.0, (double) curvePointX (k) / 1168.0);
             const double w = 2.0 * kPi * hz / sampleRate;
-            const auto db = (float) (w < kPi ? biquad.magnitudeDb (w) : 0.0);
+            const bool belowNyquist = w < kPi;
 
-            bandDb[band][k] = db;
-            if (on)
-                totalDb[k] += db;
+            bandDb[band][k] = (float) (belowNyquist ? biquad.magnitudeDb (w) : 0.0);
+            if (on && belowNyquist)
+                total[k] += biquad.response (w) - 1.0;
         }
     }
+
+    for (int k = 0; k < kNumCurvePoints; ++k)
+        totalDb[k] = (float) (10.0 * std::log10 (juce::jmax (std::norm (total[k]), 1.0e-24)));
 
     updateRangeTarget();
     rebuildPaths();

@@ -22,6 +22,7 @@
 #include "ui/graph/SelectedWave.h"
 #include "ui/graph/SpectrumAnalyser.h"
 
+#include <complex>
 #include <functional>
 #include <vector>
 
@@ -69,6 +70,9 @@ public:
 
         // Magnitude in dB at the normalised angular frequency w (radians per sample).
         double magnitudeDb (double w) const;
+
+        // The complex response H (e^jw) at the normalised angular frequency w.
+        std::complex<double> response (double w) const;
     };
 
     // The spectrum, heat and spark layers' own types (ui/graph/).
@@ -111,7 +115,9 @@ public:
     float getTopDb() const { return topDb; }
     float getBottomDb() const { return bottomDb; }
 
-    // The response curves in dB at curve point k (0..585, x = min (2k, 1168)).
+    // The response curves in dB at curve point k (0..585, x = min (2k, 1168)):
+    // each band's own, and the enabled bands together as the engine runs
+    // them, in parallel on the same input.
     float getBandDb (int band, int point) const { return bandDb[band][point]; }
     float getTotalDb (int point) const { return totalDb[point]; }
 

@@ -51,7 +51,8 @@ TEST_F (GraphModel, RangeFollowsTheEnabledCurves)
         { { { 2, 1000.0f, 4.0f, true } }, 9.0f, -6.0f, "+4 dB bell stays in the smallest range" },
         { { { 2, 1000.0f, 12.0f, true } }, 15.0f, -6.0f, "+12 dB: 3 x ceil (14 / 3)" },
         { { { 2, 1000.0f, -7.5f, true } }, 9.0f, -12.0f, "-7.5 dB: 3 x floor (-9.5 / 3)" },
-        { { { 2, 1000.0f, 8.0f, true }, { 3, 1000.0f, 8.0f, true } }, 18.0f, -6.0f, "two +8 bells sum to +16" },
+        { { { 2, 1000.0f, 8.0f, true }, { 3, 1000.0f, 8.0f, true } }, 15.0f, -6.0f,
+          "two +8 bells in parallel reach +12.1 (1 + 2 x 1.512)" },
         { { { 2, 1000.0f, 8.0f, true }, { 3, 1000.0f, 8.0f, false } }, 12.0f, -6.0f, "a disabled band adds nothing" },
         { { { 2, 1000.0f, 18.0f, false } }, 9.0f, -6.0f, "a disabled band does not widen" },
         { { { 0, 100.0f, 12.0f, true } }, 15.0f, -6.0f, "+12 dB low shelf" },
@@ -224,7 +225,7 @@ TEST_F (GraphModel, DisplayFilterMatchesTheCookbookResponse)
     EXPECT_NEAR ((EqGraph::Biquad { 0, 0, 0, 0, 0 }.magnitudeDb (1.0)), -240.0, 1.0e-9);
 }
 
-TEST_F (GraphModel, EachBandDrawsItsOwnShapeAndTheTotalSumsTheEnabledOnes)
+TEST_F (GraphModel, EachBandDrawsItsOwnShapeAndTheTotalCombinesTheEnabledOnes)
 {
     // Curve point 331 stands at x 662 (about 1 kHz); every band below sits
     // exactly there, so its node frequency is one of the curve's points.
@@ -250,8 +251,8 @@ TEST_F (GraphModel, EachBandDrawsItsOwnShapeAndTheTotalSumsTheEnabledOnes)
           { { 4, nyquistPoint - 2, 12.0f, 0.3f }, { 4, nyquistPoint, 0.0f, 0.0f }, { 4, kHigh, 0.0f, 0.0f },
             { -1, kHigh, 0.0f, 0.0f } },
           "points above Nyquist read 0 dB" },
-        { 48000.0, { { 1, 6.0f, true }, { 2, 6.0f, true } }, { { -1, kCentre, 12.0f, 0.03f } },
-          "two enabled bells add up in dB" },
+        { 48000.0, { { 1, 6.0f, true }, { 2, 6.0f, true } }, { { -1, kCentre, 9.51f, 0.03f } },
+          "two enabled bells add their deltas, not their dB: 1 + 2 x 0.995" },
         { 48000.0, { { 1, 6.0f, false }, { 2, 6.0f, true } },
           { { -1, kCentre, 6.0f, 0.02f }, { 1, kCentre, 6.0f, 0.02f } },
           "a disabled band keeps its own curve but adds nothing to the total" },
