@@ -4,6 +4,7 @@
 #include "plugin/Parameters.h"
 #include "plugin/VelmoraProcessor.h"
 #include "ui/Theme.h"
+#include "ui/controls/KeyboardFocus.h"
 #include "ui/graph/DashedLine.h"
 #include "ui/graph/PlainValue.h"
 
@@ -58,6 +59,7 @@ double EqGraph::Biquad::magnitudeDb (double w) const
 //==============================================================================
 EqGraph::EqGraph (VelmoraProcessor& p) : processor (p)
 {
+    refuseKeyboardFocus (*this);
     auto& store = processor.apvts;
 
     for (int band = 0; band < kNumBands; ++band)
