@@ -221,19 +221,32 @@ TEST_F (MainMenuTest, FolderThatCannotBeWrittenShowsTheFailure)
     delete box;
 }
 
+namespace
+{
+// A processor for a shown editor at scale 1: a private settings file, a work
+// area that fits every size and user presets in a scratch folder.
+class MainMenuInTheEditor : public ::testing::Test
+{
+protected:
+    MainMenuInTheEditor()
+    {
+        velmora::test::useUserPresetFolder (processor, userFolder.get());
+        processor.uiScale = 1.0f;
+    }
+
+    velmora::test::ScopedSettingsFile settings;
+    velmora::test::ScopedWorkArea area { juce::Rectangle<int> (0, 0, 2560, 1440) };
+    velmora::presettest::ScratchFolder userFolder;
+    VelmoraProcessor processor;
+};
+}
+
 // The menu as the user meets it: opened by the header's menu button in a
 // shown editor, each item picked with the keys in the real popup window, its
 // result delivered through the menu's own callback. ("Show user presets
 // folder" is left out: it starts the desktop's file browser.)
-TEST (MainMenuInTheEditor, EveryItemActsThroughTheOpenMenu)
+TEST_F (MainMenuInTheEditor, EveryItemActsThroughTheOpenMenu)
 {
-    velmora::test::ScopedSettingsFile settings;
-    velmora::test::ScopedWorkArea area (juce::Rectangle<int> (0, 0, 2560, 1440));
-    velmora::presettest::ScratchFolder userFolder;
-    VelmoraProcessor processor;
-    velmora::test::useUserPresetFolder (processor, userFolder.get());
-    processor.uiScale = 1.0f;
-
     auto editor = std::make_unique<VelmoraEditor> (processor);
     editor->addToDesktop (juce::ComponentPeer::windowIsTemporary);
     editor->setVisible (true);
@@ -349,14 +362,8 @@ TEST (MainMenuInTheEditor, EveryItemActsThroughTheOpenMenu)
 // saves under it. The keys enter at whichever window the display gives the
 // keyboard focus to. Asked for again while it is open, the dialog comes
 // back the same way.
-TEST (MainMenuInTheEditor, SaveDialogTakesTheTypingThroughTheWindow)
+TEST_F (MainMenuInTheEditor, SaveDialogTakesTheTypingThroughTheWindow)
 {
-    velmora::test::ScopedSettingsFile settings;
-    velmora::test::ScopedWorkArea area (juce::Rectangle<int> (0, 0, 2560, 1440));
-    velmora::presettest::ScratchFolder userFolder;
-    VelmoraProcessor processor;
-    velmora::test::useUserPresetFolder (processor, userFolder.get());
-    processor.uiScale = 1.0f;
     auto& presets = *processor.presetManager;
     presets.loadPreset (4);
     const auto offeredName = presets.getCurrentName();
@@ -461,12 +468,8 @@ TEST (MainMenuInTheEditor, SaveDialogTakesTheTypingThroughTheWindow)
 
 // Closing the editor while the main menu is open does no harm: an item
 // picked afterwards in a menu still on screen reaches nothing.
-TEST (MainMenuInTheEditor, ClosingTheEditorWithTheMenuOpen)
+TEST_F (MainMenuInTheEditor, ClosingTheEditorWithTheMenuOpen)
 {
-    velmora::test::ScopedSettingsFile settings;
-    velmora::test::ScopedWorkArea area (juce::Rectangle<int> (0, 0, 2560, 1440));
-    VelmoraProcessor processor;
-    processor.uiScale = 1.0f;
     ASSERT_EQ (processor.activeSlot, 0);
 
     auto editor = std::make_unique<VelmoraEditor> (processor);
