@@ -274,9 +274,9 @@ TEST_F (KeyboardFocusInTheEditor, InlineEditorTakesTheTypingAndGivesTheKeysBack)
 {
     auto& field = view().towers[2]->frequencyField;
     mouse->doubleClick (field.getLocalBounds().getCentre().toFloat(), {}, &field);
-    auto* inline_ = field.getEditor();
-    ASSERT_NE (inline_, nullptr);
-    EXPECT_EQ (juce::Component::getCurrentlyFocusedComponent(), inline_);
+    auto* inlineEditor = field.getEditor();
+    ASSERT_NE (inlineEditor, nullptr);
+    EXPECT_EQ (juce::Component::getCurrentlyFocusedComponent(), inlineEditor);
 
     auto* peer = mouse->peer();
     for (auto character : juce::String ("2k"))
