@@ -5,6 +5,7 @@
 #include "presets/PresetManager.h"
 #include "ui/EditorSettings.h"
 #include "ui/Theme.h"
+#include "ui/controls/KeyboardFocus.h"
 
 #include <cmath>
 
@@ -41,6 +42,7 @@ namespace
 //==============================================================================
 MainView::MainView (VelmoraProcessor& p) : processor (p), eqGraph (p), airTower (p.apvts), bottomBar (p)
 {
+    refuseKeyboardFocus (*this);
     auto& store = processor.apvts;
     driveModeParam = store.getParameter (params::id::driveMode);
 
@@ -320,6 +322,7 @@ void MainView::showSaveDialog()
     if (auto* open = saveDialog.getComponent())
     {
         open->toFront (true);
+        focusNameField (*open);
         return;
     }
 
@@ -335,9 +338,24 @@ void MainView::showSaveDialog()
             initialName = {};
     }
 
-    dialog->addTextEditor ("name", initialName, "Name", false);
+    dialog->addTextEditor ("name", {}, "Name", false);
     dialog->addButton ("Save", 1, juce::KeyPress (juce::KeyPress::returnKey));
     dialog->addButton ("Cancel", 0, juce::KeyPress (juce::KeyPress::escapeKey));
+
+    auto& field = *dialog->getTextEditor ("name");
+    // Set without a change message: the pending message of a text set with
+    // one would put this text back over whatever is typed before the message
+    // loop next runs.
+    field.setText (initialName, false);
+    // The window hands the focus it takes to its first focusable child in
+    // focus order, which would be the "Save" button (the alert window ranks
+    // its buttons first): typing would go nowhere and Return would save
+    // under the offered name. Ranked with the buttons, the field comes first
+    // as it sits above them, and takes the focus (selecting its text, as
+    // the alert window's fields do on focus) when the modal state begins,
+    // and again whenever the window gets the display's focus without a
+    // focused child (a window manager may map it only after this returns).
+    field.setExplicitFocusOrder (1);
     saveDialog = dialog;
 
     juce::Component::SafePointer<MainView> safeThis (this);
@@ -345,6 +363,18 @@ void MainView::showSaveDialog()
                              juce::ModalCallbackFunction::create ([safeThis] (int result)
                                                                   { handleSaveDialogResult (safeThis, result); }),
                              true);
+}
+
+void MainView::focusNameField (juce::AlertWindow& dialog)
+{
+    // Also when the focus is on a button of the dialog or the caret has
+    // moved: typing replaces the whole name, and Return (which the field
+    // leaves to the window) saves under what was typed.
+    if (auto* field = dialog.getTextEditor ("name"))
+    {
+        field->grabKeyboardFocus();
+        field->selectAll();
+    }
 }
 
 void MainView::handleSaveDialogResult (juce::Component::SafePointer<MainView> view, int result)

@@ -66,6 +66,9 @@ public:
 
     void showMainMenu (juce::Rectangle<int> screenArea);
     static void handleMainMenuResult (juce::Component::SafePointer<MainView> view, int id);
+    // Opens the dialog that names and saves a user preset, or brings the
+    // open one to the front; either way its name field holds the keyboard
+    // focus with the whole name selected.
     void showSaveDialog();
     static void handleSaveDialogResult (juce::Component::SafePointer<MainView> view, int result);
 
@@ -97,6 +100,8 @@ public:
     BottomBar bottomBar;
 
 private:
+    static void focusNameField (juce::AlertWindow& dialog);
+
     juce::RangedAudioParameter* driveModeParam = nullptr;
     juce::RangedAudioParameter* gainParams[kNumBands] {};
     juce::RangedAudioParameter* typeParams[kNumBands] {};

@@ -10,6 +10,7 @@
 #include "tests/plugin/ProcessorTestSupport.h"
 #include "tests/presets/OpenerTestSupport.h"
 #include "tests/robustness/TemporaryHome.h"
+#include "tests/ui/controls/DesktopMouse.h"
 #include "tests/ui/panels/PanelTestSupport.h"
 #include "ui/MainView.h"
 #include "ui/VelmoraEditor.h"
@@ -247,19 +248,32 @@ TEST_F (MainMenuTest, ShowUserPresetsFolderLeavesNoChildProcess)
     }
 }
 
+namespace
+{
+// A processor for a shown editor at scale 1: a private settings file, a work
+// area that fits every size and user presets in a scratch folder.
+class MainMenuInTheEditor : public ::testing::Test
+{
+protected:
+    MainMenuInTheEditor()
+    {
+        velmora::test::useUserPresetFolder (processor, userFolder.get());
+        processor.uiScale = 1.0f;
+    }
+
+    velmora::test::ScopedSettingsFile settings;
+    velmora::test::ScopedWorkArea area { juce::Rectangle<int> (0, 0, 2560, 1440) };
+    velmora::presettest::ScratchFolder userFolder;
+    VelmoraProcessor processor;
+};
+}
+
 // The menu as the user meets it: opened by the header's menu button in a
 // shown editor, each item picked with the keys in the real popup window, its
 // result delivered through the menu's own callback. ("Show user presets
 // folder" is left out: it starts the desktop's file browser.)
-TEST (MainMenuInTheEditor, EveryItemActsThroughTheOpenMenu)
+TEST_F (MainMenuInTheEditor, EveryItemActsThroughTheOpenMenu)
 {
-    velmora::test::ScopedSettingsFile settings;
-    velmora::test::ScopedWorkArea area (juce::Rectangle<int> (0, 0, 2560, 1440));
-    velmora::presettest::ScratchFolder userFolder;
-    VelmoraProcessor processor;
-    velmora::test::useUserPresetFolder (processor, userFolder.get());
-    processor.uiScale = 1.0f;
-
     auto editor = std::make_unique<VelmoraEditor> (processor);
     editor->addToDesktop (juce::ComponentPeer::windowIsTemporary);
     editor->setVisible (true);
@@ -369,14 +383,120 @@ TEST (MainMenuInTheEditor, EveryItemActsThroughTheOpenMenu)
     editor.reset();
 }
 
+// The save dialog as a user types into it: opened from the main menu of a
+// shown editor, it holds the keyboard focus in its name field with the
+// offered name selected, so what is typed replaces that name and Return
+// saves under it. The keys enter at whichever window the display gives the
+// keyboard focus to. Asked for again while it is open, the dialog comes
+// back the same way.
+TEST_F (MainMenuInTheEditor, SaveDialogTakesTheTypingThroughTheWindow)
+{
+    auto& presets = *processor.presetManager;
+    presets.loadPreset (4);
+    const auto offeredName = presets.getCurrentName();
+    ASSERT_NE (offeredName, "Init");
+
+    auto editor = std::make_unique<VelmoraEditor> (processor);
+    auto& view = editor->getMainView();
+    view.stopTimer();
+    view.header.refresh();
+    auto mouse = std::make_unique<velmora::test::DesktopMouse> (*editor, juce::Rectangle<int> (0, 0, 1200, 900),
+                                                                juce::Point<int>());
+
+    // The window that holds the display's keyboard focus, which is where a
+    // user's key presses arrive.
+    const auto focusedWindow = []() -> juce::ComponentPeer*
+    {
+        for (int i = 0; i < juce::ComponentPeer::getNumPeers(); ++i)
+            if (auto* peer = juce::ComponentPeer::getPeer (i); peer->isFocused())
+                return peer;
+        return nullptr;
+    };
+    const auto type = [] (juce::ComponentPeer& window, const juce::String& text)
+    {
+        for (auto character : text)
+            window.handleKeyPress (juce::KeyPress ((int) character, {}, character));
+    };
+    // The dialog is up with its name field focused and the whole name
+    // selected; returns the window the keys go to.
+    const auto expectNameFieldReady = [&] (const juce::String& shownName) -> juce::ComponentPeer*
+    {
+        auto* dialog = view.saveDialog.getComponent();
+        EXPECT_NE (dialog, nullptr);
+        if (dialog == nullptr)
+            return nullptr;
+        auto* field = dialog->getTextEditor ("name");
+        EXPECT_EQ (field->getText(), shownName);
+        EXPECT_EQ (juce::Component::getCurrentlyFocusedComponent(), field)
+            << "focused: " << (juce::Component::getCurrentlyFocusedComponent() != nullptr
+                                   ? juce::Component::getCurrentlyFocusedComponent()->getName() : "nothing");
+        EXPECT_EQ (field->getHighlightedRegion(), juce::Range<int> (0, shownName.length()));
+        EXPECT_EQ (focusedWindow(), dialog->getPeer());
+        return focusedWindow();
+    };
+
+    // Main menu, then its first item, "Save preset...", with the keys.
+    mouse->click (view.header.getLayout().menuButton.getCentre(), {}, &view.header);
+    mouse->peer()->handleKeyPress (juce::KeyPress (juce::KeyPress::downKey));
+    mouse->peer()->handleKeyPress (juce::KeyPress (juce::KeyPress::returnKey));
+    velmora::test::runMessageLoop();
+
+    {
+        SCOPED_TRACE ("first showing");
+        auto* window = expectNameFieldReady (offeredName);
+        ASSERT_NE (window, nullptr);
+        type (*window, "Night Drive");
+        EXPECT_EQ (view.saveDialog->getTextEditorContents ("name"), "Night Drive");
+        window->handleKeyPress (juce::KeyPress (juce::KeyPress::returnKey));
+        velmora::test::runMessageLoop(); // the button's click, then the modal callback
+        velmora::test::runMessageLoop();
+
+        EXPECT_EQ (view.saveDialog.getComponent(), nullptr);
+        EXPECT_EQ (userFolder.listNames(), juce::StringArray ("Night Drive.velmorapreset"));
+        EXPECT_EQ (presets.getCurrentName(), "Night Drive");
+    }
+
+    {
+        SCOPED_TRACE ("brought to the front a second time");
+        // Opened straight from the view; what is typed at once counts too.
+        view.showSaveDialog();
+        auto* dialog = view.saveDialog.getComponent();
+        ASSERT_NE (dialog, nullptr);
+        auto* window = expectNameFieldReady ("Night Drive");
+        ASSERT_NE (window, nullptr);
+
+        // The user moves on in the dialog (Tab to its buttons, the caret to
+        // the end of the name), then "Save preset..." is asked for again.
+        window->handleKeyPress (juce::KeyPress (juce::KeyPress::tabKey));
+        ASSERT_NE (juce::Component::getCurrentlyFocusedComponent(), dialog->getTextEditor ("name"));
+        dialog->getTextEditor ("name")->setCaretPosition (3);
+        Header::handlePresetMenuResult (&view.header, Header::presetMenuSave);
+        EXPECT_EQ (view.saveDialog.getComponent(), dialog);
+
+        window = expectNameFieldReady ("Night Drive");
+        ASSERT_NE (window, nullptr);
+        type (*window, "Second Take");
+        EXPECT_EQ (dialog->getTextEditorContents ("name"), "Second Take");
+        window->handleKeyPress (juce::KeyPress (juce::KeyPress::returnKey));
+        velmora::test::runMessageLoop();
+        velmora::test::runMessageLoop();
+
+        EXPECT_EQ (view.saveDialog.getComponent(), nullptr);
+        EXPECT_TRUE (userFolder.child ("Second Take.velmorapreset").existsAsFile());
+        EXPECT_EQ (userFolder.listNames().size(), 2);
+        EXPECT_EQ (presets.getCurrentName(), "Second Take");
+    }
+
+    juce::PopupMenu::dismissAllActiveMenus();
+    mouse.reset();
+    editor.reset();
+    velmora::test::runMessageLoop();
+}
+
 // Closing the editor while the main menu is open does no harm: an item
 // picked afterwards in a menu still on screen reaches nothing.
-TEST (MainMenuInTheEditor, ClosingTheEditorWithTheMenuOpen)
+TEST_F (MainMenuInTheEditor, ClosingTheEditorWithTheMenuOpen)
 {
-    velmora::test::ScopedSettingsFile settings;
-    velmora::test::ScopedWorkArea area (juce::Rectangle<int> (0, 0, 2560, 1440));
-    VelmoraProcessor processor;
-    processor.uiScale = 1.0f;
     ASSERT_EQ (processor.activeSlot, 0);
 
     auto editor = std::make_unique<VelmoraEditor> (processor);

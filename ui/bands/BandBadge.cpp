@@ -1,6 +1,7 @@
 #include "ui/bands/BandBadge.h"
 
 #include "ui/Theme.h"
+#include "ui/controls/KeyboardFocus.h"
 
 namespace velmora::ui
 {
@@ -8,6 +9,7 @@ namespace velmora::ui
 BandBadge::BandBadge (int bandIndex)
     : juce::Button ("Band " + juce::String (bandIndex + 1)), band (bandIndex)
 {
+    refuseKeyboardFocus (*this);
     setButtonText (getName());
     setClickingTogglesState (true);
     setMouseCursor (juce::MouseCursor::PointingHandCursor);

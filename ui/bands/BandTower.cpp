@@ -4,6 +4,7 @@
 #include "plugin/Parameters.h"
 #include "ui/Theme.h"
 #include "ui/controls/ControlDrawing.h"
+#include "ui/controls/KeyboardFocus.h"
 
 #include <cmath>
 
@@ -53,6 +54,7 @@ BandTower::BandTower (juce::AudioProcessorValueTreeState& state, int bandIndex)
       channelStrip (parameterOf (state, bandIndex, params::field::channel), channelLabels(),
                     ChoiceStrip::Style::Segmented, theme::bandColour (bandIndex))
 {
+    refuseKeyboardFocus (*this);
     scope.setInterceptsMouseClicks (false, false);
 
     onAttachment = std::make_unique<ButtonAttachment> (state, params::bandId (band, params::field::on), badge);

@@ -2,6 +2,7 @@
 
 #include "ui/Theme.h"
 #include "ui/controls/ControlDrawing.h"
+#include "ui/controls/KeyboardFocus.h"
 #include "ui/controls/ReadoutFormat.h"
 
 #include <cmath>
@@ -30,6 +31,7 @@ GainFader::GainFader (juce::RangedAudioParameter& parameter, int bandIndex)
                [] (float base, float steps, float fineFactor)
                { return base + steps * kWheelDb * fineFactor; })
 {
+    refuseKeyboardFocus (*this);
     binding.sendInitialUpdate();
     setMouseCursor (juce::MouseCursor::UpDownResizeCursor);
     setTooltip ("Gain: boosts add harmonics, cuts stay clean. Drag, scroll, Shift/Ctrl: fine, double-click: 0 dB");

@@ -3,6 +3,7 @@
 #include "plugin/Parameters.h"
 #include "ui/Theme.h"
 #include "ui/controls/ControlDrawing.h"
+#include "ui/controls/KeyboardFocus.h"
 #include "ui/controls/ParameterBinding.h"
 #include "ui/controls/ReadoutFormat.h"
 
@@ -85,6 +86,7 @@ TypePicker::TypePicker (juce::AudioProcessorValueTreeState& s, int bandIndex)
       typeParam (&typeParameterOf (s, bandIndex)),
       attachment (*typeParam, [this] (float plain) { typeChanged (plain); }, nullptr)
 {
+    refuseKeyboardFocus (*this);
     attachment.sendInitialUpdate();
     setMouseCursor (juce::MouseCursor::PointingHandCursor);
 }

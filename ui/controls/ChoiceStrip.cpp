@@ -1,6 +1,7 @@
 #include "ui/controls/ChoiceStrip.h"
 
 #include "ui/Theme.h"
+#include "ui/controls/KeyboardFocus.h"
 
 namespace velmora::ui
 {
@@ -18,6 +19,7 @@ ChoiceStrip::ChoiceStrip (juce::RangedAudioParameter& parameter, const juce::Str
                   },
                   nullptr)
 {
+    refuseKeyboardFocus (*this);
     attachment.sendInitialUpdate();
     setMouseCursor (juce::MouseCursor::PointingHandCursor);
 }

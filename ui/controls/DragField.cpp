@@ -1,6 +1,7 @@
 #include "ui/controls/DragField.h"
 
 #include "ui/Theme.h"
+#include "ui/controls/KeyboardFocus.h"
 #include "ui/controls/ReadoutFormat.h"
 
 #include <cmath>
@@ -40,6 +41,7 @@ DragField::DragField (juce::RangedAudioParameter& p, Kind fieldKind, juce::Colou
                [this] (float base, float steps, float fine)
                { return stepValue (base, steps * octavesPerStep (kind) * fine); })
 {
+    refuseKeyboardFocus (*this);
     binding.sendInitialUpdate();
     setMouseCursor (juce::MouseCursor::UpDownResizeCursor);
     setTooltip (kind == Kind::Frequency

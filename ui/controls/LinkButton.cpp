@@ -1,12 +1,14 @@
 #include "ui/controls/LinkButton.h"
 
 #include "ui/Theme.h"
+#include "ui/controls/KeyboardFocus.h"
 
 namespace velmora::ui
 {
 
 LinkButton::LinkButton() : juce::Button ("Link")
 {
+    refuseKeyboardFocus (*this);
     setButtonText ("Link");
     setClickingTogglesState (true);
     setTooltip ("Link: Output follows the inverse of Input so loudness stays put");

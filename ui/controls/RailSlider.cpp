@@ -1,6 +1,7 @@
 #include "ui/controls/RailSlider.h"
 
 #include "ui/Theme.h"
+#include "ui/controls/KeyboardFocus.h"
 
 namespace velmora::ui
 {
@@ -30,6 +31,7 @@ RailSlider::RailSlider (juce::RangedAudioParameter& p, const juce::String& capti
                { return base + span * steps / 96.0f * fine; }),
       captionWidth (measureCaption (captionText.toUpperCase()))
 {
+    refuseKeyboardFocus (*this);
     binding.sendInitialUpdate();
     setMouseCursor (juce::MouseCursor::LeftRightResizeCursor);
 

@@ -1,6 +1,7 @@
 #include "ui/controls/SquareToggle.h"
 
 #include "ui/Theme.h"
+#include "ui/controls/KeyboardFocus.h"
 
 namespace velmora::ui
 {
@@ -8,6 +9,7 @@ namespace velmora::ui
 SquareToggle::SquareToggle (const juce::String& glyph, juce::Colour onColour)
     : juce::Button (glyph), colour (onColour)
 {
+    refuseKeyboardFocus (*this);
     setButtonText (glyph);
     setClickingTogglesState (true);
     setMouseCursor (juce::MouseCursor::PointingHandCursor);

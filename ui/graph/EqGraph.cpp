@@ -4,6 +4,7 @@
 #include "plugin/Parameters.h"
 #include "plugin/VelmoraProcessor.h"
 #include "ui/Theme.h"
+#include "ui/controls/KeyboardFocus.h"
 #include "ui/graph/DashedLine.h"
 #include "ui/graph/PlainValue.h"
 
@@ -64,6 +65,7 @@ std::complex<double> EqGraph::Biquad::response (double w) const
 //==============================================================================
 EqGraph::EqGraph (VelmoraProcessor& p) : processor (p)
 {
+    refuseKeyboardFocus (*this);
     auto& store = processor.apvts;
 
     for (int band = 0; band < kNumBands; ++band)

@@ -2,6 +2,7 @@
 
 #include "ui/Theme.h"
 #include "ui/bands/Sparkle.h"
+#include "ui/controls/KeyboardFocus.h"
 
 #include <cmath>
 
@@ -35,6 +36,7 @@ AirColumn::AirColumn (juce::RangedAudioParameter& p, const juce::String& titleTe
                { return base + movement.y * 100.0f / kWellHeight * fine; },
                [] (float base, float steps, float fine) { return base + steps * fine; })
 {
+    refuseKeyboardFocus (*this);
     binding.setLimits (0.0f, 100.0f);
     binding.sendInitialUpdate();
     setMouseCursor (juce::MouseCursor::UpDownResizeCursor);

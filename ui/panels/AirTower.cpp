@@ -3,6 +3,7 @@
 #include "plugin/Parameters.h"
 #include "ui/Theme.h"
 #include "ui/bands/Sparkle.h"
+#include "ui/controls/KeyboardFocus.h"
 #include "ui/controls/ReadoutFormat.h"
 
 #include <climits>
@@ -39,6 +40,7 @@ AirTower::AirTower (juce::AudioProcessorValueTreeState& parameters)
       highColumn (airParameter (parameters, params::id::airHigh), "HIGH AIR", "10 kHz+",
                   juce::Colour (0xff4c7bf0), juce::Colour (0xffb6ecff), frost, 12)
 {
+    refuseKeyboardFocus (*this);
     addAndMakeVisible (midColumn);
     addAndMakeVisible (highColumn);
     midColumn.setTooltip ("Mid Air: presence sparkle from about 5 kHz. Drag, scroll, double-click: reset");

@@ -3,6 +3,7 @@
 #include "plugin/Parameters.h"
 #include "plugin/VelmoraProcessor.h"
 #include "ui/Theme.h"
+#include "ui/controls/KeyboardFocus.h"
 #include "ui/controls/ReadoutFormat.h"
 
 namespace velmora::ui
@@ -46,6 +47,7 @@ BottomBar::BottomBar (VelmoraProcessor& processor)
                  { {}, "DE-EMPH", &deEmphasisStrip },
                  { {}, "QUALITY", &qualityStrip } }
 {
+    refuseKeyboardFocus (*this);
     for (juce::Component* child : { (juce::Component*) &inSlider, (juce::Component*) &outSlider,
                                     (juce::Component*) &mixSlider, (juce::Component*) &linkButton,
                                     (juce::Component*) &driveStrip, (juce::Component*) &deEmphasisStrip,

@@ -2,6 +2,7 @@
 
 #include "plugin/Parameters.h"
 #include "ui/Theme.h"
+#include "ui/controls/KeyboardFocus.h"
 #include "ui/controls/ReadoutFormat.h"
 
 #include <cmath>
@@ -69,6 +70,7 @@ namespace
 
 HarmonicOrbit::HarmonicOrbit()
 {
+    refuseKeyboardFocus (*this);
     setTooltip ("Harmonics H2 to H5 of the selected band, measured relative to its fundamental");
 
     // Two dashed inner rings: dashes of 2 px with gaps of 3 px, 1 px wide.

@@ -4,6 +4,7 @@
 #include "plugin/VelmoraProcessor.h"
 #include "presets/PresetManager.h"
 #include "ui/Theme.h"
+#include "ui/controls/KeyboardFocus.h"
 #include "ui/controls/ReadoutFormat.h"
 
 #include <cmath>
@@ -71,6 +72,7 @@ std::unique_ptr<juce::Drawable> loadLogo()
 //==============================================================================
 Header::Header (VelmoraProcessor& p) : processor (p), logo (loadLogo())
 {
+    refuseKeyboardFocus (*this);
     refresh();
 }
 
