@@ -298,3 +298,56 @@ TEST (EditorSettingsFile, ScaleTextHasThreeDecimals)
         EXPECT_EQ (settings.read ("uiScaleB2"), c.text);
     }
 }
+
+// The standalone program keeps one object of the settings file open and
+// writes it whole when it quits; it lends that object to the editor's
+// settings. Every access then goes through it, a change reaches the disk at
+// once, and the object's own later saves keep the editor's keys.
+TEST (EditorSettingsFile, LentObjectTakesEveryAccess)
+{
+    ScopedSettingsFile freshFile; // where a fresh object per access would go
+    const juce::TemporaryFile heldFile (".settings");
+    const auto options = velmora::ui::makeUiSettingsOptions();
+    juce::PropertiesFile held (heldFile.getFile(), options);
+    held.setValue ("filterState", "abc");
+
+    static juce::PropertySet* lent = nullptr;
+    lent = &held;
+    struct LentSource
+    {
+        LentSource() { velmora::ui::setUiSettingsSource ([]() { return lent; }); }
+        ~LentSource() { velmora::ui::setUiSettingsSource (nullptr); }
+    } source;
+
+    const auto onDisk = [&] (const char* key)
+    {
+        return juce::PropertiesFile (heldFile.getFile(), options).getValue (key, "(missing)");
+    };
+
+    velmora::ui::storeUiSetting ("orbitCollapsed", true);
+    VelmoraEditor::saveScale (1.25f);
+    EXPECT_EQ (held.getValue ("orbitCollapsed"), "1");
+    EXPECT_EQ (held.getValue ("uiScaleB2"), "1.250");
+    EXPECT_EQ (onDisk ("orbitCollapsed"), "1");
+    EXPECT_EQ (onDisk ("uiScaleB2"), "1.250");
+    EXPECT_EQ (onDisk ("filterState"), "abc");
+
+    // The owner's own whole-file save keeps them.
+    held.setValue ("windowX", 12);
+    EXPECT_TRUE (held.saveIfNeeded());
+    EXPECT_EQ (onDisk ("orbitCollapsed"), "1");
+    EXPECT_EQ (onDisk ("uiScaleB2"), "1.250");
+
+    // Reads take what the object holds, saved or not.
+    held.setValue ("uiScaleB2", "0.750");
+    EXPECT_FLOAT_EQ (VelmoraEditor::loadScale(), 0.75f);
+    EXPECT_TRUE (velmora::ui::loadUiSettingBool ("orbitCollapsed", false));
+    EXPECT_FALSE (freshFile.file.exists());
+
+    // A source with nothing to lend (no holder yet, or no longer) leaves each
+    // access to a fresh object of the file.
+    lent = nullptr;
+    velmora::ui::storeUiSetting ("orbitCollapsed", false);
+    EXPECT_EQ (freshFile.read ("orbitCollapsed"), "0");
+    EXPECT_EQ (held.getValue ("orbitCollapsed"), "1");
+}
