@@ -177,7 +177,7 @@ TEST_F (EditorScale, CornerDragKeepsAspectAndIsSavedAtClose)
 
 TEST_F (EditorScale, MenuPickResizesAndSavesAtOnce)
 {
-    ScopedWorkArea area (juce::Rectangle<int> (0, 0, 1366, 728)); // a pick is not fitted
+    ScopedWorkArea area (juce::Rectangle<int> (0, 0, 3840, 2160)); // every pick fits
     auto editor = openEditor();
     auto& view = editor->getMainView();
     ASSERT_TRUE (view.onScaleChange != nullptr);
@@ -204,6 +204,82 @@ TEST_F (EditorScale, MenuPickResizesAndSavesAtOnce)
     settings.write ("uiScaleB2", "0.900");
     editor.reset();
     EXPECT_EQ (settings.read ("uiScaleB2"), "0.900");
+}
+
+// A size picked from either menu is fitted to the work area as the opening
+// size is: the window, header and all, stays on the screen; the header shows
+// and the settings keep the size applied.
+TEST_F (EditorScale, MenuPickIsFittedToTheWorkArea)
+{
+    struct Case
+    {
+        juce::Rectangle<int> workArea;
+        int menuId;                        // main menu id, 100 + percent
+        int width, height;
+        const char* text;
+        const char* what;
+    };
+    const Case cases[] {
+        { { 0, 0, 1920, 1200 }, 300, 1480, 1110, "1.233", "200 %: (1200 - 90) / 900" },
+        { { 0, 0, 1920, 1200 }, 250, 1480, 1110, "1.233", "150 % is above the fit as well" },
+        { { 0, 0, 1920, 1200 }, 200, 1200, 900, "1.000", "100 % fits as picked" },
+        { { 0, 0, 1920, 1200 }, 175, 900, 675, "0.750", "75 % fits as picked" },
+        { { 0, 0, 2560, 1440 }, 300, 1800, 1350, "1.500", "200 %: (1440 - 90) / 900" },
+        { { 0, 0, 1366, 728 }, 225, 851, 638, "0.709", "125 % on a laptop: (728 - 90) / 900" },
+        { { 0, 0, 1300, 1200 }, 300, 1260, 945, "1.050", "fitted to the width: (1300 - 40) / 1200" },
+        { { 0, 0, 800, 500 }, 200, 600, 450, "0.500", "never below half size" },
+        { { 0, 0, 0, 1200 }, 300, 2400, 1800, "2.000", "an empty work area is not fitted" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        for (const bool fromHeader : { false, true })
+        {
+            SCOPED_TRACE (fromHeader ? "header's size menu" : "main menu");
+            ScopedWorkArea large (juce::Rectangle<int> (0, 0, 3840, 2160));
+            processor.uiScale.store (0.5f);
+            auto editor = openEditor();
+            ASSERT_EQ (editor->getWidth(), 600);
+
+            ScopedWorkArea area (c.workArea);
+            auto& view = editor->getMainView();
+            if (fromHeader)
+                velmora::ui::Header::handleSizeMenuResult (&view.header, c.menuId - velmora::ui::MainView::menuSizeBase);
+            else
+                velmora::ui::MainView::handleMainMenuResult (&view, c.menuId);
+
+            EXPECT_EQ (editor->getWidth(), c.width);
+            EXPECT_EQ (editor->getHeight(), c.height);
+            EXPECT_FLOAT_EQ (view.header.getUiScale(), (float) c.width / 1200.0f);
+            EXPECT_EQ (settings.read ("uiScaleB2"), c.text);
+            EXPECT_FLOAT_EQ (processor.uiScale.load(), (float) c.width / 1200.0f);
+            EXPECT_FALSE (editor->isScaleDirty());
+        }
+    }
+}
+
+// On the screen, without a fake area: a pick of 200 % keeps the window on the
+// display that shows it.
+TEST_F (EditorScale, MenuPickOnScreenStaysOnItsDisplay)
+{
+    processor.uiScale.store (0.5f);
+    auto editor = openEditor();
+    editor->addToDesktop (juce::ComponentPeer::windowIsTemporary);
+    editor->setVisible (true);
+    const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect (editor->getScreenBounds());
+    ASSERT_NE (display, nullptr);
+    const auto area = display->userArea;
+    ASSERT_GE (area.getHeight(), 450 + 90) << "the display is too small for this test";
+
+    editor->getMainView().onScaleChange (2.0f);
+    EXPECT_LE (editor->getHeight(), area.getHeight() - 90);
+    EXPECT_LE (editor->getWidth(), area.getWidth() - 40);
+    // The largest size that fits: full size, or one of the margins reached
+    // (within the rounding of the size).
+    const bool fullSize = editor->getWidth() == 2400;
+    const bool fillsHeight = editor->getHeight() >= area.getHeight() - 91;
+    const bool fillsWidth = editor->getWidth() >= area.getWidth() - 41;
+    EXPECT_TRUE (fullSize || fillsHeight || fillsWidth) << editor->getWidth() << " x " << editor->getHeight();
 }
 
 TEST_F (EditorScale, ScaleTravelsWithThePluginState)
