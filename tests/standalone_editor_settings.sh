@@ -24,10 +24,9 @@ fail() {
     exit 1
 }
 
-need() { # command debian-package
-    command -v "$1" >/dev/null 2>&1 ||
-        fail "$1 not found: install Debian's $2 (scripts/install-deps.sh lists it)"
-}
+# need and wait_for.
+# shellcheck source=tests/standalone_support.sh
+. "$(dirname "$0")/standalone_support.sh"
 need xvfb-run xvfb
 need xdotool xdotool
 need xwd x11-apps
@@ -59,16 +58,6 @@ trap 'exit 1' INT TERM HUP
 # content, whose bottom part is the editor (a notice bar may sit above it).
 border=4
 title_bar=26
-
-# Repeats a check until it succeeds or the given number of seconds has passed.
-wait_for() { # seconds check...
-    local deadline=$((SECONDS + $1))
-    shift
-    until "$@"; do
-        ((SECONDS < deadline)) || return 1
-        sleep 0.2
-    done
-}
 
 window_shown() {
     kill -0 "$app" 2>/dev/null || fail "the standalone program exited early"
