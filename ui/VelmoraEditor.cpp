@@ -153,4 +153,22 @@ void VelmoraEditor::applyPickedScale (float scale)
     setScale (fitScaleToDisplay (juce::jlimit (kMinScale, kMaxScale, scale), this));
     saveScale (getScale());
     scaleDirty = false;
+    keepStandaloneWindowOnScreen();
+}
+
+void VelmoraEditor::keepStandaloneWindowOnScreen()
+{
+    // The standalone program's window is this program's own (a host's window
+    // is the host's business). It grows from its top-left corner, so a
+    // larger size may reach past the bottom or right of the work area: move
+    // it back inside.
+    if (processorRef.wrapperType != juce::AudioProcessor::wrapperType_Standalone)
+        return;
+
+    auto* window = getTopLevelComponent();
+    if (window == this || ! window->isOnDesktop())
+        return;
+
+    if (const auto area = getWorkArea (window); area.has_value() && ! area->isEmpty())
+        window->setTopLeftPosition (window->getBounds().constrainedWithin (*area).getPosition());
 }

@@ -55,6 +55,7 @@ public:
 
 private:
     void applyPickedScale (float scale);
+    void keepStandaloneWindowOnScreen();
 
     VelmoraProcessor& processorRef;
     velmora::ui::VelmoraLookAndFeel lookAndFeel;

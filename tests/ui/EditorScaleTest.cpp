@@ -282,6 +282,44 @@ TEST_F (EditorScale, MenuPickOnScreenStaysOnItsDisplay)
     EXPECT_TRUE (fullSize || fillsHeight || fillsWidth) << editor->getWidth() << " x " << editor->getHeight();
 }
 
+// The standalone program's window is the program's own: after a pick that
+// makes it reach past the work area it is moved back inside. A host's window
+// is left where the host put it.
+TEST (EditorScaleInAWindow, PickKeepsOnlyTheStandaloneWindowOnScreen)
+{
+    ScopedSettingsFile settings;
+    const juce::Rectangle<int> workArea (0, 0, 1920, 1200);
+    ScopedWorkArea area (workArea);
+    for (const auto type : { juce::AudioProcessor::wrapperType_Standalone, juce::AudioProcessor::wrapperType_VST3 })
+    {
+        const bool standalone = type == juce::AudioProcessor::wrapperType_Standalone;
+        SCOPED_TRACE (standalone ? "standalone" : "VST3");
+        juce::AudioProcessor::setTypeOfNextNewPlugin (type);
+        VelmoraProcessor processor;
+        juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
+        processor.uiScale.store (1.0f);
+
+        juce::DocumentWindow window ("Velmora", juce::Colours::black, juce::DocumentWindow::closeButton);
+        auto* editor = new VelmoraEditor (processor);
+        window.setContentOwned (editor, true);
+        window.setTopLeftPosition (359, 121); // centred at 100 %
+        window.setVisible (true);
+
+        editor->getMainView().onScaleChange (2.0f);
+        ASSERT_EQ (editor->getHeight(), 1110);
+        ASSERT_GT (window.getBottom(), 1110);
+        if (standalone)
+        {
+            EXPECT_TRUE (workArea.contains (window.getBounds())) << window.getBounds().toString();
+            EXPECT_EQ (window.getX(), 359); // it had room across
+        }
+        else
+        {
+            EXPECT_EQ (window.getPosition(), juce::Point<int> (359, 121));
+        }
+    }
+}
+
 TEST_F (EditorScale, ScaleTravelsWithThePluginState)
 {
     ScopedWorkArea area (juce::Rectangle<int> (0, 0, 2560, 1440));
