@@ -22,7 +22,7 @@ namespace
 
     // Runs an access under the lock of the object that owns the file: the one
     // lent by the program when it has one, else a fresh object that loads the
-    // file now and goes away afterwards. A change is saved at once.
+    // file now and goes away afterwards.
     template <typename Access>
     auto withSettings (Access&& access)
     {

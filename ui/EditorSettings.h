@@ -37,8 +37,8 @@ juce::File getUiSettingsFile();
 using UiSettingsSource = juce::PropertySet* (*)();
 void setUiSettingsSource (UiSettingsSource source);
 
-// Redirects every fresh access to another file (tests); an empty File restores the
-// default location.
+// Redirects every fresh access to another file (tests); an empty File
+// restores the default location.
 void setUiSettingsFileOverride (const juce::File& file);
 juce::File getUiSettingsFileOverride();
 
