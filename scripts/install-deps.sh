@@ -11,7 +11,7 @@ packages=(
   libpng-dev libjpeg-dev libflac-dev libvorbis-dev libogg-dev zlib1g-dev
   fonts-open-sans fonts-noto-mono
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth x11-utils
+  xvfb xauth x11-utils x11-apps xdotool
   jackd2 python3 procps
   clang-14 libclang-rt-14-dev
 )

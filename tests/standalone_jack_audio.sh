@@ -61,16 +61,10 @@ wait_gone() { # pid tenths
     ! alive "$1"
 }
 
-# Repeats a check (which may fail the test itself) until it succeeds or the
-# given number of seconds has passed; every JACK call in a check has a timeout.
-wait_for() { # seconds check...
-    local deadline=$((SECONDS + $1))
-    shift
-    until "$@"; do
-        ((SECONDS < deadline)) || return 1
-        sleep 0.2
-    done
-}
+# need and wait_for; every JACK call in a check given to wait_for has a
+# timeout.
+# shellcheck source=tests/standalone_support.sh
+. "$(dirname "$0")/standalone_support.sh"
 
 # Ends a process and, when it leads one, its process group: TERM, then KILL
 # after the given number of tenths of a second.
@@ -120,10 +114,6 @@ trap cleanup EXIT
 trap 'exit 1' INT TERM HUP
 
 # ------------------------------------------------------------------ tools
-need() { # command debian-package
-    command -v "$1" >/dev/null 2>&1 ||
-        fail "$1 not found: install Debian's $2 (scripts/install-deps.sh lists it)"
-}
 need jackd jackd2
 for tool in jack_lsp jack_samplerate jack_connect jack_disconnect jack_metro jack_rec; do need "$tool" jackd2; done
 need xvfb-run xvfb

@@ -14,10 +14,34 @@ namespace
         return file;
     }
 
-    std::unique_ptr<juce::PropertiesFile> openSettings()
+    UiSettingsSource& settingsSource()
     {
-        const auto options = makeUiSettingsOptions();
-        return std::make_unique<juce::PropertiesFile> (getUiSettingsFile(), options);
+        static UiSettingsSource source = nullptr;
+        return source;
+    }
+
+    // Runs an access under the lock of the object that owns the file: the one
+    // lent by the program when it has one, else a fresh object that loads the
+    // file now and goes away afterwards.
+    template <typename Access>
+    auto withSettings (Access&& access)
+    {
+        std::unique_ptr<juce::PropertiesFile> fresh;
+        juce::PropertySet* settings = settingsSource() != nullptr ? settingsSource()() : nullptr;
+        if (settings == nullptr)
+        {
+            fresh = std::make_unique<juce::PropertiesFile> (getUiSettingsFile(), makeUiSettingsOptions());
+            settings = fresh.get();
+        }
+
+        const juce::ScopedLock lock (settings->getLock());
+        return access (*settings);
+    }
+
+    void saveNow (juce::PropertySet& settings)
+    {
+        if (auto* file = dynamic_cast<juce::PropertiesFile*> (&settings))
+            file->saveIfNeeded();
     }
 }
 
@@ -53,26 +77,28 @@ juce::File getUiSettingsFileOverride()
     return settingsFileOverride();
 }
 
+void setUiSettingsSource (UiSettingsSource source)
+{
+    settingsSource() = source;
+}
+
 void storeUiSetting (const char* key, const juce::var& value)
 {
-    auto settings = openSettings();
-    const juce::ScopedLock lock (settings->getLock());
-    settings->setValue (key, value);
-    settings->saveIfNeeded();
+    withSettings ([&] (juce::PropertySet& settings)
+    {
+        settings.setValue (key, value);
+        saveNow (settings);
+    });
 }
 
 double loadUiSettingDouble (const char* key, double defaultValue)
 {
-    auto settings = openSettings();
-    const juce::ScopedLock lock (settings->getLock());
-    return settings->getDoubleValue (key, defaultValue);
+    return withSettings ([&] (juce::PropertySet& settings) { return settings.getDoubleValue (key, defaultValue); });
 }
 
 bool loadUiSettingBool (const char* key, bool defaultValue)
 {
-    auto settings = openSettings();
-    const juce::ScopedLock lock (settings->getLock());
-    return settings->getBoolValue (key, defaultValue);
+    return withSettings ([&] (juce::PropertySet& settings) { return settings.getBoolValue (key, defaultValue); });
 }
 
 } // namespace velmora::ui

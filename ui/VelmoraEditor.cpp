@@ -102,13 +102,18 @@ namespace
     }
 }
 
-std::optional<juce::Rectangle<int>> VelmoraEditor::getWorkArea()
+std::optional<juce::Rectangle<int>> VelmoraEditor::getWorkArea (const juce::Component* shownOn)
 {
     if (workAreaOverride().has_value())
         return workAreaOverride();
 
+    const auto& displays = juce::Desktop::getInstance().getDisplays();
+    if (shownOn != nullptr && shownOn->isShowing())
+        if (const auto* display = displays.getDisplayForRect (shownOn->getScreenBounds()))
+            return display->userArea;
+
     // A headless session may have no display at all.
-    if (const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
+    if (const auto* display = displays.getPrimaryDisplay())
         return display->userArea;
 
     return std::nullopt;
@@ -119,9 +124,9 @@ void VelmoraEditor::setWorkAreaOverride (std::optional<juce::Rectangle<int>> are
     workAreaOverride() = area;
 }
 
-float VelmoraEditor::fitScaleToDisplay (float scale)
+float VelmoraEditor::fitScaleToDisplay (float scale, const juce::Component* shownOn)
 {
-    const auto area = getWorkArea();
+    const auto area = getWorkArea (shownOn);
     return area.has_value() ? fitScaleToArea (scale, *area) : scale;
 }
 
@@ -138,7 +143,32 @@ float VelmoraEditor::loadScale()
 
 void VelmoraEditor::applyPickedScale (float scale)
 {
-    setScale (scale);
+    if (std::isnan (scale))
+        return;
+
+    // A picked size is a request, like the stored one at opening: it is
+    // fitted to the display that shows the editor, so that the window, with
+    // the header's size button and menu, stays on the screen. The header
+    // shows, and the settings keep, the size that was applied.
+    setScale (fitScaleToDisplay (juce::jlimit (kMinScale, kMaxScale, scale), this));
     saveScale (getScale());
     scaleDirty = false;
+    keepStandaloneWindowOnScreen();
+}
+
+void VelmoraEditor::keepStandaloneWindowOnScreen()
+{
+    // The standalone program's window is this program's own (a host's window
+    // is the host's business). It grows from its top-left corner, so a
+    // larger size may reach past the bottom or right of the work area: move
+    // it back inside.
+    if (processorRef.wrapperType != juce::AudioProcessor::wrapperType_Standalone)
+        return;
+
+    auto* window = getTopLevelComponent();
+    if (window == this || ! window->isOnDesktop())
+        return;
+
+    if (const auto area = getWorkArea (window); area.has_value() && ! area->isEmpty())
+        window->setTopLeftPosition (window->getBounds().constrainedWithin (*area).getPosition());
 }

@@ -32,15 +32,17 @@ public:
     void setScale (float scale);
     float getScale() const;
 
-    // The scale limited to what fits the primary display's work area with a
-    // margin of 40 px across and 90 px down, never below 0.5. Unchanged when
-    // there is no primary display or its work area is empty.
-    static float fitScaleToDisplay (float scale);
+    // The scale limited to what fits a display's work area with a margin of
+    // 40 px across and 90 px down, never below 0.5: the display that shows
+    // the given component, else the primary one. Unchanged when there is no
+    // display or its work area is empty.
+    static float fitScaleToDisplay (float scale, const juce::Component* shownOn = nullptr);
     static float fitScaleToArea (float scale, juce::Rectangle<int> workArea);
 
-    // The work area the opening size is fitted to: the primary display's user
-    // area, or the override (tests); std::nullopt when there is none.
-    static std::optional<juce::Rectangle<int>> getWorkArea();
+    // The work area a size is fitted to: the user area of the display that
+    // shows the given component (the primary display's while it is not on
+    // screen), or the override (tests); std::nullopt when there is none.
+    static std::optional<juce::Rectangle<int>> getWorkArea (const juce::Component* shownOn = nullptr);
     static void setWorkAreaOverride (std::optional<juce::Rectangle<int>> area);
 
     // Settings file value "uiScaleB2": written with three decimals; read as
@@ -53,6 +55,7 @@ public:
 
 private:
     void applyPickedScale (float scale);
+    void keepStandaloneWindowOnScreen();
 
     VelmoraProcessor& processorRef;
     velmora::ui::VelmoraLookAndFeel lookAndFeel;

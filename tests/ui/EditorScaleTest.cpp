@@ -177,7 +177,7 @@ TEST_F (EditorScale, CornerDragKeepsAspectAndIsSavedAtClose)
 
 TEST_F (EditorScale, MenuPickResizesAndSavesAtOnce)
 {
-    ScopedWorkArea area (juce::Rectangle<int> (0, 0, 1366, 728)); // a pick is not fitted
+    ScopedWorkArea area (juce::Rectangle<int> (0, 0, 3840, 2160)); // every pick fits
     auto editor = openEditor();
     auto& view = editor->getMainView();
     ASSERT_TRUE (view.onScaleChange != nullptr);
@@ -204,6 +204,120 @@ TEST_F (EditorScale, MenuPickResizesAndSavesAtOnce)
     settings.write ("uiScaleB2", "0.900");
     editor.reset();
     EXPECT_EQ (settings.read ("uiScaleB2"), "0.900");
+}
+
+// A size picked from either menu is fitted to the work area as the opening
+// size is: the window, header and all, stays on the screen; the header shows
+// and the settings keep the size applied.
+TEST_F (EditorScale, MenuPickIsFittedToTheWorkArea)
+{
+    struct Case
+    {
+        juce::Rectangle<int> workArea;
+        int menuId;                        // main menu id, 100 + percent
+        int width, height;
+        const char* text;
+        const char* what;
+    };
+    const Case cases[] {
+        { { 0, 0, 1920, 1200 }, 300, 1480, 1110, "1.233", "200 %: (1200 - 90) / 900" },
+        { { 0, 0, 1920, 1200 }, 250, 1480, 1110, "1.233", "150 % is above the fit as well" },
+        { { 0, 0, 1920, 1200 }, 200, 1200, 900, "1.000", "100 % fits as picked" },
+        { { 0, 0, 1920, 1200 }, 175, 900, 675, "0.750", "75 % fits as picked" },
+        { { 0, 0, 2560, 1440 }, 300, 1800, 1350, "1.500", "200 %: (1440 - 90) / 900" },
+        { { 0, 0, 1366, 728 }, 225, 851, 638, "0.709", "125 % on a laptop: (728 - 90) / 900" },
+        { { 0, 0, 1300, 1200 }, 300, 1260, 945, "1.050", "fitted to the width: (1300 - 40) / 1200" },
+        { { 0, 0, 800, 500 }, 200, 600, 450, "0.500", "never below half size" },
+        { { 0, 0, 0, 1200 }, 300, 2400, 1800, "2.000", "an empty work area is not fitted" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        for (const bool fromHeader : { false, true })
+        {
+            SCOPED_TRACE (fromHeader ? "header's size menu" : "main menu");
+            ScopedWorkArea large (juce::Rectangle<int> (0, 0, 3840, 2160));
+            processor.uiScale.store (0.5f);
+            auto editor = openEditor();
+            ASSERT_EQ (editor->getWidth(), 600);
+
+            ScopedWorkArea area (c.workArea);
+            auto& view = editor->getMainView();
+            if (fromHeader)
+                velmora::ui::Header::handleSizeMenuResult (&view.header, c.menuId - velmora::ui::MainView::menuSizeBase);
+            else
+                velmora::ui::MainView::handleMainMenuResult (&view, c.menuId);
+
+            EXPECT_EQ (editor->getWidth(), c.width);
+            EXPECT_EQ (editor->getHeight(), c.height);
+            EXPECT_FLOAT_EQ (view.header.getUiScale(), (float) c.width / 1200.0f);
+            EXPECT_EQ (settings.read ("uiScaleB2"), c.text);
+            EXPECT_FLOAT_EQ (processor.uiScale.load(), (float) c.width / 1200.0f);
+            EXPECT_FALSE (editor->isScaleDirty());
+        }
+    }
+}
+
+// On the screen, without a fake area: a pick of 200 % keeps the window on the
+// display that shows it.
+TEST_F (EditorScale, MenuPickOnScreenStaysOnItsDisplay)
+{
+    processor.uiScale.store (0.5f);
+    auto editor = openEditor();
+    editor->addToDesktop (juce::ComponentPeer::windowIsTemporary);
+    editor->setVisible (true);
+    const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect (editor->getScreenBounds());
+    ASSERT_NE (display, nullptr);
+    const auto area = display->userArea;
+    ASSERT_GE (area.getHeight(), 450 + 90) << "the display is too small for this test";
+
+    editor->getMainView().onScaleChange (2.0f);
+    EXPECT_LE (editor->getHeight(), area.getHeight() - 90);
+    EXPECT_LE (editor->getWidth(), area.getWidth() - 40);
+    // The largest size that fits: full size, or one of the margins reached
+    // (within the rounding of the size).
+    const bool fullSize = editor->getWidth() == 2400;
+    const bool fillsHeight = editor->getHeight() >= area.getHeight() - 91;
+    const bool fillsWidth = editor->getWidth() >= area.getWidth() - 41;
+    EXPECT_TRUE (fullSize || fillsHeight || fillsWidth) << editor->getWidth() << " x " << editor->getHeight();
+}
+
+// The standalone program's window is the program's own: after a pick that
+// makes it reach past the work area it is moved back inside. A host's window
+// is left where the host put it.
+TEST (EditorScaleInAWindow, PickKeepsOnlyTheStandaloneWindowOnScreen)
+{
+    ScopedSettingsFile settings;
+    const juce::Rectangle<int> workArea (0, 0, 1920, 1200);
+    ScopedWorkArea area (workArea);
+    for (const auto type : { juce::AudioProcessor::wrapperType_Standalone, juce::AudioProcessor::wrapperType_VST3 })
+    {
+        const bool standalone = type == juce::AudioProcessor::wrapperType_Standalone;
+        SCOPED_TRACE (standalone ? "standalone" : "VST3");
+        juce::AudioProcessor::setTypeOfNextNewPlugin (type);
+        VelmoraProcessor processor;
+        juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
+        processor.uiScale.store (1.0f);
+
+        juce::DocumentWindow window ("Velmora", juce::Colours::black, juce::DocumentWindow::closeButton);
+        auto* editor = new VelmoraEditor (processor);
+        window.setContentOwned (editor, true);
+        window.setTopLeftPosition (359, 121); // centred at 100 %
+        window.setVisible (true);
+
+        editor->getMainView().onScaleChange (2.0f);
+        ASSERT_EQ (editor->getHeight(), 1110);
+        ASSERT_GT (window.getBottom(), 1110);
+        if (standalone)
+        {
+            EXPECT_TRUE (workArea.contains (window.getBounds())) << window.getBounds().toString();
+            EXPECT_EQ (window.getX(), 359); // it had room across
+        }
+        else
+        {
+            EXPECT_EQ (window.getPosition(), juce::Point<int> (359, 121));
+        }
+    }
 }
 
 TEST_F (EditorScale, ScaleTravelsWithThePluginState)
@@ -297,4 +411,57 @@ TEST (EditorSettingsFile, ScaleTextHasThreeDecimals)
         VelmoraEditor::saveScale (c.scale);
         EXPECT_EQ (settings.read ("uiScaleB2"), c.text);
     }
+}
+
+// The standalone program keeps one object of the settings file open and
+// writes it whole when it quits; it lends that object to the editor's
+// settings. Every access then goes through it, a change reaches the disk at
+// once, and the object's own later saves keep the editor's keys.
+TEST (EditorSettingsFile, LentObjectTakesEveryAccess)
+{
+    ScopedSettingsFile freshFile; // where a fresh object per access would go
+    const juce::TemporaryFile heldFile (".settings");
+    const auto options = velmora::ui::makeUiSettingsOptions();
+    juce::PropertiesFile held (heldFile.getFile(), options);
+    held.setValue ("filterState", "abc");
+
+    static juce::PropertySet* lent = nullptr;
+    lent = &held;
+    struct LentSource
+    {
+        LentSource() { velmora::ui::setUiSettingsSource ([]() { return lent; }); }
+        ~LentSource() { velmora::ui::setUiSettingsSource (nullptr); }
+    } source;
+
+    const auto onDisk = [&] (const char* key)
+    {
+        return juce::PropertiesFile (heldFile.getFile(), options).getValue (key, "(missing)");
+    };
+
+    velmora::ui::storeUiSetting ("orbitCollapsed", true);
+    VelmoraEditor::saveScale (1.25f);
+    EXPECT_EQ (held.getValue ("orbitCollapsed"), "1");
+    EXPECT_EQ (held.getValue ("uiScaleB2"), "1.250");
+    EXPECT_EQ (onDisk ("orbitCollapsed"), "1");
+    EXPECT_EQ (onDisk ("uiScaleB2"), "1.250");
+    EXPECT_EQ (onDisk ("filterState"), "abc");
+
+    // The owner's own whole-file save keeps them.
+    held.setValue ("windowX", 12);
+    EXPECT_TRUE (held.saveIfNeeded());
+    EXPECT_EQ (onDisk ("orbitCollapsed"), "1");
+    EXPECT_EQ (onDisk ("uiScaleB2"), "1.250");
+
+    // Reads take what the object holds, saved or not.
+    held.setValue ("uiScaleB2", "0.750");
+    EXPECT_FLOAT_EQ (VelmoraEditor::loadScale(), 0.75f);
+    EXPECT_TRUE (velmora::ui::loadUiSettingBool ("orbitCollapsed", false));
+    EXPECT_FALSE (freshFile.file.exists());
+
+    // A source with nothing to lend (no holder yet, or no longer) leaves each
+    // access to a fresh object of the file.
+    lent = nullptr;
+    velmora::ui::storeUiSetting ("orbitCollapsed", false);
+    EXPECT_EQ (freshFile.read ("orbitCollapsed"), "0");
+    EXPECT_EQ (held.getValue ("orbitCollapsed"), "1");
 }
