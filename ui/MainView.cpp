@@ -4,6 +4,7 @@
 #include "plugin/VelmoraProcessor.h"
 #include "presets/PresetManager.h"
 #include "ui/EditorSettings.h"
+#include "ui/SizeMenu.h"
 #include "ui/Theme.h"
 #include "ui/controls/KeyboardFocus.h"
 
@@ -35,8 +36,6 @@ namespace
     {
         return parameter != nullptr ? parameter->convertFrom0to1 (parameter->getValue()) : 0.0f;
     }
-
-    const int sizeMenuPercents[] { 75, 100, 125, 150, 200 };
 }
 
 //==============================================================================

@@ -2,6 +2,7 @@
 
 #include "plugin/VelmoraProcessor.h"
 #include "ui/EditorSettings.h"
+#include "ui/SizeMenu.h"
 #include "ui/Theme.h"
 
 #include <cmath>
@@ -146,11 +147,16 @@ void VelmoraEditor::applyPickedScale (float scale)
     if (std::isnan (scale))
         return;
 
-    // A picked size is a request, like the stored one at opening: it is
-    // fitted to the display that shows the editor, so that the window, with
-    // the header's size button and menu, stays on the screen. The header
-    // shows, and the settings keep, the size that was applied.
-    setScale (fitScaleToDisplay (juce::jlimit (kMinScale, kMaxScale, scale), this));
+    // A picked size is a request, like the stored one at opening: one that
+    // does not fit the display that shows the editor becomes the largest
+    // listed size that does (or the fitted scale when none of them does), so
+    // that the window, with the header's size button and menu, stays on the
+    // screen. The header shows, and the settings keep, the size applied.
+    scale = juce::jlimit (kMinScale, kMaxScale, scale);
+    const float fitted = fitScaleToDisplay (scale, this);
+    if (fitted < scale)
+        scale = velmora::ui::largestListedScaleWithin (fitted).value_or (fitted);
+    setScale (scale);
     saveScale (getScale());
     scaleDirty = false;
     keepStandaloneWindowOnScreen();

@@ -5,6 +5,7 @@
 
 #include "plugin/VelmoraProcessor.h"
 #include "tests/ui/UiTestSupport.h"
+#include "ui/SizeMenu.h"
 #include "ui/VelmoraEditor.h"
 
 #include <memory>
@@ -220,13 +221,14 @@ TEST_F (EditorScale, MenuPickIsFittedToTheWorkArea)
         const char* what;
     };
     const Case cases[] {
-        { { 0, 0, 1920, 1200 }, 300, 1480, 1110, "1.233", "200 %: (1200 - 90) / 900" },
-        { { 0, 0, 1920, 1200 }, 250, 1480, 1110, "1.233", "150 % is above the fit as well" },
+        { { 0, 0, 1920, 1200 }, 300, 1200, 900, "1.000", "200 %: (1200 - 90) / 900 = 1.233, the largest listed size below is 100 %" },
+        { { 0, 0, 1920, 1200 }, 250, 1200, 900, "1.000", "150 % is above the fit as well" },
         { { 0, 0, 1920, 1200 }, 200, 1200, 900, "1.000", "100 % fits as picked" },
         { { 0, 0, 1920, 1200 }, 175, 900, 675, "0.750", "75 % fits as picked" },
-        { { 0, 0, 2560, 1440 }, 300, 1800, 1350, "1.500", "200 %: (1440 - 90) / 900" },
-        { { 0, 0, 1366, 728 }, 225, 851, 638, "0.709", "125 % on a laptop: (728 - 90) / 900" },
-        { { 0, 0, 1300, 1200 }, 300, 1260, 945, "1.050", "fitted to the width: (1300 - 40) / 1200" },
+        { { 0, 0, 2560, 1440 }, 300, 1800, 1350, "1.500", "200 %: (1440 - 90) / 900 = 1.5, a listed size" },
+        { { 0, 0, 2560, 1340 }, 300, 1500, 1125, "1.250", "200 %: (1340 - 90) / 900 = 1.389, down to 125 %" },
+        { { 0, 0, 1366, 728 }, 225, 851, 638, "0.709", "125 % on a laptop: (728 - 90) / 900, below every listed size" },
+        { { 0, 0, 1300, 1200 }, 300, 1200, 900, "1.000", "fitted to the width: (1300 - 40) / 1200 = 1.05, down to 100 %" },
         { { 0, 0, 800, 500 }, 200, 600, 450, "0.500", "never below half size" },
         { { 0, 0, 0, 1200 }, 300, 2400, 1800, "2.000", "an empty work area is not fitted" },
     };
@@ -274,12 +276,11 @@ TEST_F (EditorScale, MenuPickOnScreenStaysOnItsDisplay)
     editor->getMainView().onScaleChange (2.0f);
     EXPECT_LE (editor->getHeight(), area.getHeight() - 90);
     EXPECT_LE (editor->getWidth(), area.getWidth() - 40);
-    // The largest size that fits: full size, or one of the margins reached
-    // (within the rounding of the size).
-    const bool fullSize = editor->getWidth() == 2400;
-    const bool fillsHeight = editor->getHeight() >= area.getHeight() - 91;
-    const bool fillsWidth = editor->getWidth() >= area.getWidth() - 41;
-    EXPECT_TRUE (fullSize || fillsHeight || fillsWidth) << editor->getWidth() << " x " << editor->getHeight();
+    // The largest listed size that fits (on the test display's 1920 x 1200:
+    // 100 %), or the fitted scale on a display too small for any of them.
+    const float fitted = VelmoraEditor::fitScaleToArea (2.0f, area);
+    const float expected = velmora::ui::largestListedScaleWithin (fitted).value_or (fitted);
+    EXPECT_EQ (editor->getWidth(), juce::roundToInt (1200.0f * expected));
 }
 
 // The standalone program's window is the program's own: after a pick that
@@ -297,17 +298,17 @@ TEST (EditorScaleInAWindow, PickKeepsOnlyTheStandaloneWindowOnScreen)
         juce::AudioProcessor::setTypeOfNextNewPlugin (type);
         VelmoraProcessor processor;
         juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
-        processor.uiScale.store (1.0f);
+        processor.uiScale.store (0.75f);
 
         juce::DocumentWindow window ("Velmora", juce::Colours::black, juce::DocumentWindow::closeButton);
         auto* editor = new VelmoraEditor (processor);
         window.setContentOwned (editor, true);
-        window.setTopLeftPosition (359, 121); // centred at 100 %
+        window.setTopLeftPosition (359, 300); // low on the screen, with room at 75 %
         window.setVisible (true);
+        ASSERT_TRUE (workArea.contains (window.getBounds()));
 
-        editor->getMainView().onScaleChange (2.0f);
-        ASSERT_EQ (editor->getHeight(), 1110);
-        ASSERT_GT (window.getBottom(), 1110);
+        editor->getMainView().onScaleChange (2.0f); // fitted to 100 %, which reaches past the bottom here
+        ASSERT_EQ (editor->getHeight(), 900);
         if (standalone)
         {
             EXPECT_TRUE (workArea.contains (window.getBounds())) << window.getBounds().toString();
@@ -315,7 +316,8 @@ TEST (EditorScaleInAWindow, PickKeepsOnlyTheStandaloneWindowOnScreen)
         }
         else
         {
-            EXPECT_EQ (window.getPosition(), juce::Point<int> (359, 121));
+            EXPECT_EQ (window.getPosition(), juce::Point<int> (359, 300));
+            EXPECT_GT (window.getBottom(), workArea.getBottom());
         }
     }
 }

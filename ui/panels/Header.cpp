@@ -3,6 +3,7 @@
 #include "VelmoraBinaryData.h"
 #include "plugin/VelmoraProcessor.h"
 #include "presets/PresetManager.h"
+#include "ui/SizeMenu.h"
 #include "ui/Theme.h"
 #include "ui/controls/KeyboardFocus.h"
 #include "ui/controls/ReadoutFormat.h"
@@ -19,7 +20,6 @@ namespace
     constexpr float kArrowZone = 28.0f;
 
     const char* const thdLabel = "Output heat";
-    const int sizeMenuPercents[] { 75, 100, 125, 150, 200 };
 
     juce::Font nameFont()     { return theme::makeFont (13.5f, 3); }
     juce::Font categoryFont() { return theme::makeFont (13.0f, 1); }
