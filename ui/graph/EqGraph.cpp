@@ -5,6 +5,7 @@
 #include "plugin/VelmoraProcessor.h"
 #include "ui/Theme.h"
 #include "ui/graph/DashedLine.h"
+#include "ui/graph/HeatDisplay.h"
 #include "ui/graph/PlainValue.h"
 
 #include <array>
@@ -115,8 +116,14 @@ EqGraph::~EqGraph()
 
 void EqGraph::resized()
 {
-    clipShape.clear();
-    clipShape.addRoundedRectangle (0.0f, 0.0f, (float) getWidth(), (float) getHeight(), 16.0f);
+}
+
+void EqGraph::setLayerCaching (bool shouldCache)
+{
+    layerCaching = shouldCache;
+    for (auto* layer : { &frameLayer, &curvesLayer, &responseLayer, &glowLayer, &stripLayer })
+        layer->markStale();
+    repaint();
 }
 
 void EqGraph::requestRepaint()
@@ -385,6 +392,8 @@ void EqGraph::rebuildPaths()
     totalLine.startNewSubPath (0.0f, curveY (totalDb[0]));
     for (int k = 1; k < kNumCurvePoints; ++k)
         totalLine.lineTo (curvePointX (k), curveY (totalDb[k]));
+
+    ++pathsVersion;
 }
 
 //==============================================================================
@@ -410,37 +419,142 @@ void EqGraph::tick (float dt)
 }
 
 //==============================================================================
+bool EqGraph::LayerInputs::operator== (const LayerInputs& other) const
+{
+    return std::equal (std::begin (values), std::end (values), std::begin (other.values))
+        && pathsVersion == other.pathsVersion && topDb == other.topDb && bottomDb == other.bottomDb
+        && selectedBand == other.selectedBand && hoverBand == other.hoverBand && hoverPart == other.hoverPart
+        && dragBand == other.dragBand && dragPart == other.dragPart;
+}
+
+EqGraph::LayerInputs EqGraph::currentLayerInputs (bool withPointer) const
+{
+    LayerInputs in;
+    // Read live, so that a value written by a drag shows before the next tick.
+    for (size_t i = 0; i < watchedParams.size(); ++i)
+        in.values[i] = watchedParams[i]->getValue();
+    in.pathsVersion = pathsVersion;
+    in.topDb = topDb;
+    in.bottomDb = bottomDb;
+    in.selectedBand = selectedBand;
+    if (withPointer)
+    {
+        in.hoverBand = hoverBand;
+        in.hoverPart = hoverPart;
+        in.dragBand = dragBand;
+        in.dragPart = dragPart;
+    }
+    return in;
+}
+
+void EqGraph::updateLayers (float scale)
+{
+    const auto bounds = getLocalBounds();
+
+    if (frameLayer.needsRedraw (bounds, scale) || frameY != getY())
+    {
+        frameY = getY();
+        frameLayer.redraw (bounds, scale, [this] (juce::Graphics& g) { drawFrame (g); });
+    }
+
+    const auto curves = currentLayerInputs (false);
+    if (curvesLayer.needsRedraw (bounds, scale) || curves != curvesInputs)
+    {
+        curvesInputs = curves;
+        curvesLayer.redraw (bounds, scale, [this] (juce::Graphics& g)
+        {
+            drawGrid (g);
+            drawBandCurves (g);
+        });
+    }
+
+    const auto response = currentLayerInputs (true);
+    if (responseLayer.needsRedraw (bounds, scale) || response != responseInputs)
+    {
+        responseInputs = response;
+        responseLayer.redraw (bounds, scale, [this] (juce::Graphics& g) { drawResponse (g); });
+    }
+
+    // The markers follow the band parameters, the caption the hottest point.
+    const float captionFrequency = hottestHeat > HeatDisplay::kCaptionHeat ? hottestFrequency : 0.0f;
+    if (stripLayer.needsRedraw (bounds, scale) || curves != stripInputs || captionFrequency != stripCaptionFrequency)
+    {
+        stripInputs = curves;
+        stripCaptionFrequency = captionFrequency;
+        stripLayer.redraw (bounds, scale, [this] (juce::Graphics& g) { drawStripLabels (g); });
+    }
+
+    const float x = xForFrequency (hottestFrequency);
+    const auto glow = HeatDisplay::glowBounds (x).getSmallestIntegerContainer();
+    if (glowLayer.needsRedraw (glow, scale) || x != glowX)
+    {
+        glowX = x;
+        glowLayer.redraw (glow, scale, [x] (juce::Graphics& g) { HeatDisplay::drawGlowShape (g, x, 1.0f); });
+    }
+}
+
 void EqGraph::paint (juce::Graphics& g)
 {
-    drawBackdrop (g);
+    if (layerCaching)
+        updateLayers (GraphLayer::deviceScale (g));
 
-    g.saveState();
-    g.reduceClipRegion (clipShape);
+    drawBackdrop (g);
     drawSpectrumFill (g);
-    drawGrid (g);
-    drawBandCurves (g);
+
+    if (layerCaching)
+        curvesLayer.draw (g);
+    else
+    {
+        drawGrid (g);
+        drawBandCurves (g);
+    }
+
     drawSpectrumLine (g);
     drawHeatSparks (g);
     drawAirSparks (g);
     drawSelectedWave (g);
-    drawResponse (g);
+
+    if (layerCaching)
+        responseLayer.draw (g);
+    else
+        drawResponse (g);
+
     drawHeatStrip (g);
     drawReadout (g);
-    g.restoreState();
 
-    const float w = (float) getWidth(), h = (float) getHeight();
-    g.setColour (theme::accent.withAlpha ((juce::uint8) 0x1c));
-    g.drawRoundedRectangle (0.5f, 0.5f, juce::jmax (w - 1.0f, 0.0f), juce::jmax (h - 1.0f, 0.0f), 16.0f, 1.0f);
+    if (layerCaching)
+        frameLayer.draw (g);
+    else
+        drawFrame (g);
 }
 
 void EqGraph::drawBackdrop (juce::Graphics& g)
 {
-    // The main view's backdrop shows only in the rounded corners.
-    const auto bounds = getLocalBounds().toFloat();
-    theme::fillBackdrop (g, bounds, (float) getY());
+    // The whole area in the surface colour; the main view's backdrop outside
+    // the rounded corners comes with the frame, laid over everything last.
     g.setColour (theme::surface);
-    g.fillRoundedRectangle (bounds, 16.0f);
+    g.fillRect (getLocalBounds());
     drawHottestGlow (g);
+}
+
+void EqGraph::drawFrame (juce::Graphics& g)
+{
+    const auto bounds = getLocalBounds().toFloat();
+
+    // The main view's backdrop, continued outside the rounded rectangle.
+    juce::Path outside;
+    outside.setUsingNonZeroWinding (false);
+    outside.addRectangle (bounds);
+    outside.addRoundedRectangle (bounds, 16.0f);
+    {
+        juce::Graphics::ScopedSaveState saved (g);
+        g.reduceClipRegion (outside);
+        theme::fillBackdrop (g, bounds, (float) getY());
+    }
+
+    const float w = bounds.getWidth(), h = bounds.getHeight();
+    g.setColour (theme::accent.withAlpha ((juce::uint8) 0x1c));
+    g.drawRoundedRectangle (0.5f, 0.5f, juce::jmax (w - 1.0f, 0.0f), juce::jmax (h - 1.0f, 0.0f), 16.0f, 1.0f);
 }
 
 void EqGraph::drawGrid (juce::Graphics& g)

@@ -18,9 +18,11 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "ui/graph/AirSparks.h"
+#include "ui/graph/GraphLayer.h"
 #include "ui/graph/HeatSparks.h"
 #include "ui/graph/SelectedWave.h"
 #include "ui/graph/SpectrumAnalyser.h"
+#include "ui/graph/SpectrumShade.h"
 
 #include <functional>
 #include <vector>
@@ -128,6 +130,14 @@ public:
     const HeatSparks& getHeatSparks() const { return heatSparks; }
     float getWavePhase() const { return wavePhase; }
 
+    // The still parts of the picture (backdrop corners and border, grid and
+    // band curves, total curve and nodes, the hottest glow) are kept as
+    // pictures at the device scale and redrawn only when what they show
+    // moves. Off, every layer is drawn directly on each paint: the same
+    // picture, for comparison.
+    void setLayerCaching (bool shouldCache);
+    bool isLayerCaching() const { return layerCaching; }
+
     // A node press selects the band for the whole editor.
     std::function<void (int)> onBandSelect;
 
@@ -190,10 +200,38 @@ private:
     float dragFrequency = 0.0f, dragGain = 0.0f;
 
     // Paths and fonts reused by paint, so that a frame allocates little.
-    juce::Path clipShape, gridDashes, guideDashes, diamondShape, bubble;
+    juce::Path gridDashes, guideDashes, diamondShape, bubble;
     juce::Font axisFont, nodeFont, valueFont, detailFont;
     float titleWidth = 0.0f, hintWidth = 0.0f;
     int repaintRequests = 0;
+
+    // The cached layers and what each was last drawn from.
+    struct LayerInputs
+    {
+        float values[kNumWatched] {};
+        int pathsVersion = -1;
+        float topDb = 0.0f, bottomDb = 0.0f;
+        int selectedBand = -1, hoverBand = -1, hoverPart = 0, dragBand = -1, dragPart = 0;
+
+        bool operator== (const LayerInputs& other) const;
+        bool operator!= (const LayerInputs& other) const { return ! operator== (other); }
+    };
+
+    GraphLayer frameLayer;    // the backdrop outside the rounded corners, and the border
+    GraphLayer curvesLayer;   // grid, labels, title and band curves
+    GraphLayer responseLayer; // total curve and nodes
+    GraphLayer glowLayer;     // the hottest glow at full strength, around its x
+    GraphLayer stripLayer;    // the heat strip's markers and captions
+    SpectrumShade spectrumShade;
+    LayerInputs curvesInputs, responseInputs, stripInputs;
+    int frameY = -1;
+    float glowX = -1.0f;
+    float stripCaptionFrequency = -1.0f; // of the caption in stripLayer, 0 when none
+    int pathsVersion = 0;
+    bool layerCaching = true;
+
+    LayerInputs currentLayerInputs (bool withPointer) const;
+    void updateLayers (float scale);
 
     // Parameters and curves.
     bool checkParameters();
@@ -215,6 +253,7 @@ private:
     void resetBand (int band);
 
     // Painters of the graph itself.
+    void drawFrame (juce::Graphics&);
     void drawBackdrop (juce::Graphics&);
     void drawGrid (juce::Graphics&);
     void drawBandCurves (juce::Graphics&);
@@ -237,6 +276,7 @@ private:
     void drawAirSparks (juce::Graphics&);
     void drawSelectedWave (juce::Graphics&);
     void drawHeatStrip (juce::Graphics&);
+    void drawStripLabels (juce::Graphics&);
 
     // Helpers of the layers.
     void rebuildSpectrum();

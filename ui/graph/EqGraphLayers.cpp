@@ -134,7 +134,11 @@ juce::ColourGradient EqGraph::makeHeatGradient (float y, float alphaScale, float
 
 void EqGraph::drawHottestGlow (juce::Graphics& g)
 {
-    HeatDisplay::drawHottestGlow (g, xForFrequency (hottestFrequency), hottestHeat);
+    // Cached at full strength; its strength follows the heat on every paint.
+    if (layerCaching)
+        glowLayer.draw (g, HeatDisplay::hottestGlowAlpha (hottestHeat));
+    else
+        HeatDisplay::drawHottestGlow (g, xForFrequency (hottestFrequency), hottestHeat);
 }
 
 void EqGraph::drawSpectrumFill (juce::Graphics& g)
@@ -142,17 +146,27 @@ void EqGraph::drawSpectrumFill (juce::Graphics& g)
     if (! analyser.showsSpectrum() || spectrumFill.isEmpty())
         return;
 
-    const juce::Rectangle<float> area { 0.0f, 0.0f, kAxisWidth, kSpectrumFillBottom };
-    juce::Graphics::ScopedSaveState saved (g);
-    g.reduceClipRegion (spectrumFill);
-    g.setGradientFill (makeHeatGradient (0.0f, 0.42f, 1.0f));
-    g.fillRect (area);
-
-    // Fades the fill into the surface towards the heat strip.
+    // The heat across the axis, faded into the surface towards the heat strip.
+    const auto heat = makeHeatGradient (0.0f, 0.42f, 1.0f);
     juce::ColourGradient fade (theme::surface.withAlpha (0.0f), 0.0f, 0.0f, theme::surface, 0.0f, kHeatStripTop, false);
     fade.addColour (0.7, theme::surface.withAlpha ((juce::uint8) 0xc2));
+
+    const juce::Rectangle<int> area { 0, 0, (int) kAxisWidth, (int) kSpectrumFillBottom };
+
+    if (layerCaching)
+    {
+        // Both gradients in one picture, remade when the heat moves.
+        spectrumShade.update (heat, fade, area, GraphLayer::deviceScale (g));
+        spectrumShade.fill (g, spectrumFill);
+        return;
+    }
+
+    juce::Graphics::ScopedSaveState saved (g);
+    g.reduceClipRegion (spectrumFill);
+    g.setGradientFill (heat);
+    g.fillRect (area.toFloat());
     g.setGradientFill (fade);
-    g.fillRect (area);
+    g.fillRect (area.toFloat());
 }
 
 void EqGraph::drawSpectrumLine (juce::Graphics& g)
@@ -203,12 +217,22 @@ void EqGraph::drawSelectedWave (juce::Graphics& g)
 
 void EqGraph::drawHeatStrip (juce::Graphics& g)
 {
+    HeatDisplay::drawHeatBands (g, heatCurve.data(), (int) heatCurve.size());
+
+    if (layerCaching)
+        stripLayer.draw (g);
+    else
+        drawStripLabels (g);
+}
+
+void EqGraph::drawStripLabels (juce::Graphics& g)
+{
     HeatDisplay::Marker markers[kNumBands];
     for (int band = 0; band < kNumBands; ++band)
         markers[band] = { xForFrequency (plainValue (*bandParams[band].freq)), theme::bandColour (band), isBandOn (band) };
 
-    HeatDisplay::drawHeatStrip (g, heatCurve.data(), (int) heatCurve.size(), markers, kNumBands,
-                                hottestHeat, hottestFrequency, xForFrequency (hottestFrequency));
+    HeatDisplay::drawStripLabels (g, markers, kNumBands, HeatDisplay::hottestCaption (hottestHeat, hottestFrequency),
+                                  xForFrequency (hottestFrequency));
 }
 
 } // namespace velmora::ui
