@@ -90,6 +90,7 @@ EqGraph::EqGraph (VelmoraProcessor& p) : processor (p)
     for (auto& path : bandLine)
         path.preallocateSpace (3 * kNumCurvePoints + 1);
     totalLine.preallocateSpace (3 * kNumCurvePoints + 1);
+    spectrumPolyline.preallocateSpace (3 * 2048);
 
     diamondShape.addRectangle (-5.0f, -5.0f, 10.0f, 10.0f);
     diamondShape.applyTransform (juce::AffineTransform::rotation (juce::MathConstants<float>::pi / 4.0f));
@@ -497,6 +498,10 @@ void EqGraph::paint (juce::Graphics& g)
 {
     if (layerCaching)
         updateLayers (GraphLayer::deviceScale (g));
+
+    // The layers and sprites are made at the device scale; a view placed
+    // between device pixels rounds them rather than resampling.
+    g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
 
     drawBackdrop (g);
     drawSpectrumFill (g);

@@ -167,6 +167,7 @@ private:
     SpectrumAnalyser analyser;
     std::vector<juce::Point<float>> spectrumPoints;
     juce::Path spectrumLine, spectrumFill;
+    juce::Path spectrumPolyline; // spectrumLine flattened for its strokes, rebuilt in place on paint
 
     std::vector<float> heatCurve;
     float hottestFrequency = 0.0f, hottestHeat = 0.0f;
@@ -222,6 +223,7 @@ private:
     GraphLayer responseLayer; // total curve and nodes
     GraphLayer glowLayer;     // the hottest glow at full strength, around its x
     GraphLayer stripLayer;    // the heat strip's markers and captions
+    GlowSprites::Layer heatSparkLayer, airSparkLayer; // this frame's sparks
     SpectrumShade spectrumShade;
     LayerInputs curvesInputs, responseInputs, stripInputs;
     int frameY = -1;

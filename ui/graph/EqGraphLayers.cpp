@@ -174,23 +174,53 @@ void EqGraph::drawSpectrumLine (juce::Graphics& g)
     if (! analyser.showsSpectrum() || spectrumLine.isEmpty())
         return;
 
+    // The curve flattened once, as finely as the stroker would flatten it at
+    // this scale, so that the three strokes only widen the same lines.
+    const auto* line = &spectrumLine;
+    if (layerCaching)
+    {
+        spectrumPolyline.clear();
+        juce::PathFlatteningIterator it (spectrumLine, {},
+                                         juce::Path::defaultToleranceForMeasurement / GraphLayer::deviceScale (g));
+        while (it.next())
+        {
+            if (it.subPathIndex == 0)
+                spectrumPolyline.startNewSubPath (it.x1, it.y1);
+            spectrumPolyline.lineTo (it.x2, it.y2);
+        }
+        line = &spectrumPolyline;
+    }
+
     const std::pair<float, float> strokes[] { { 0.12f, 7.0f }, { 0.28f, 3.6f }, { 1.0f, 1.8f } };
     for (const auto& [alphaScale, width] : strokes)
     {
         g.setGradientFill (makeHeatGradient (0.0f, alphaScale, 1.0f));
-        g.strokePath (spectrumLine, juce::PathStrokeType (width, juce::PathStrokeType::curved,
-                                                          juce::PathStrokeType::rounded));
+        g.strokePath (*line, juce::PathStrokeType (width, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
     }
 }
 
 void EqGraph::drawHeatSparks (juce::Graphics& g)
 {
-    heatSparks.paint (g);
+    if (! layerCaching)
+        return heatSparks.paint (g);
+
+    if (heatSparks.getNumLive() == 0)
+        return;
+    heatSparkLayer.begin (getLocalBounds().toFloat(), GraphLayer::deviceScale (g));
+    heatSparks.stamp (heatSparkLayer);
+    heatSparkLayer.draw (g);
 }
 
 void EqGraph::drawAirSparks (juce::Graphics& g)
 {
-    airSparks.paint (g);
+    if (! layerCaching)
+        return airSparks.paint (g);
+
+    if (airSparks.getNumLive() == 0)
+        return;
+    airSparkLayer.begin (getLocalBounds().toFloat(), GraphLayer::deviceScale (g));
+    airSparks.stamp (airSparkLayer);
+    airSparkLayer.draw (g);
 }
 
 void EqGraph::drawSelectedWave (juce::Graphics& g)

@@ -1,13 +1,15 @@
 #include "ui/graph/GraphLayer.h"
 
 #include <cmath>
+#include <vector>
 
 namespace velmora::ui
 {
 
 namespace
 {
-    constexpr int kTile = 16; // device pixels
+    constexpr int kTile = 16;     // device pixels
+    constexpr int kJoinGap = 64;  // device pixels of blank between runs that are drawn anyway
 }
 
 float GraphLayer::deviceScale (juce::Graphics& g)
@@ -43,45 +45,63 @@ void GraphLayer::findUsedArea()
     const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readOnly);
     const int w = pixels.width, h = pixels.height;
 
+    const auto tileUsed = [&pixels, w] (int tx, int ty, int rows)
+    {
+        const int cols = juce::jmin (kTile, w - tx);
+        for (int y = ty; y < ty + rows; ++y)
+        {
+            const auto* line = reinterpret_cast<const juce::PixelARGB*> (pixels.getLinePointer (y)) + tx;
+            for (int x = 0; x < cols; ++x)
+                if (line[x].getAlpha() != 0)
+                    return true;
+        }
+        return false;
+    };
+
+    // Runs of used tiles along each row of tiles, joined across short gaps
+    // and down the rows while they stay the same: the clip the picture is
+    // drawn through then has few rectangles, which costs less than the
+    // blank pixels it would skip.
+    std::vector<juce::Range<int>> runs, previousRuns;
+    int previousTop = 0;
+
+    const auto addRuns = [this] (const std::vector<juce::Range<int>>& rowRuns, int top, int bottom)
+    {
+        const int y0 = (int) std::floor ((float) top / scale);
+        const int y1 = (int) std::ceil ((float) bottom / scale);
+        for (const auto& run : rowRuns)
+        {
+            const int x0 = (int) std::floor ((float) run.getStart() / scale);
+            const int x1 = (int) std::ceil ((float) run.getEnd() / scale);
+            usedArea.add (juce::Rectangle<int> (x0, y0, x1 - x0, y1 - y0) + bounds.getPosition());
+        }
+    };
+
     for (int ty = 0; ty < h; ty += kTile)
     {
         const int rows = juce::jmin (kTile, h - ty);
-        int runStart = -1;
+        runs.clear();
 
-        // One step past the last tile closes a run that reaches the edge.
-        for (int tx = 0; tx < w + kTile; tx += kTile)
+        for (int tx = 0; tx < w; tx += kTile)
         {
-            bool used = false;
-            if (tx < w)
-            {
-                const int cols = juce::jmin (kTile, w - tx);
-                for (int y = ty; y < ty + rows && ! used; ++y)
-                {
-                    const auto* line = reinterpret_cast<const juce::PixelARGB*> (pixels.getLinePointer (y)) + tx;
-                    for (int x = 0; x < cols; ++x)
-                        if (line[x].getAlpha() != 0)
-                        {
-                            used = true;
-                            break;
-                        }
-                }
-            }
+            if (! tileUsed (tx, ty, rows))
+                continue;
 
-            if (used && runStart < 0)
-                runStart = tx;
+            const juce::Range<int> tile (tx, juce::jmin (tx + kTile, w));
+            if (! runs.empty() && tile.getStart() - runs.back().getEnd() <= kJoinGap)
+                runs.back().setEnd (tile.getEnd());
+            else
+                runs.push_back (tile);
+        }
 
-            if (! used && runStart >= 0)
-            {
-                // The run's tiles in view pixels, rounded outwards.
-                const int x0 = (int) std::floor ((float) runStart / scale);
-                const int x1 = (int) std::ceil ((float) juce::jmin (tx, w) / scale);
-                const int y0 = (int) std::floor ((float) ty / scale);
-                const int y1 = (int) std::ceil ((float) (ty + rows) / scale);
-                usedArea.add (juce::Rectangle<int> (x0, y0, x1 - x0, y1 - y0) + bounds.getPosition());
-                runStart = -1;
-            }
+        if (runs != previousRuns)
+        {
+            addRuns (previousRuns, previousTop, ty);
+            previousRuns = runs;
+            previousTop = ty;
         }
     }
+    addRuns (previousRuns, previousTop, h);
 }
 
 void GraphLayer::draw (juce::Graphics& g, float opacity) const
@@ -93,10 +113,10 @@ void GraphLayer::draw (juce::Graphics& g, float opacity) const
     if (! g.reduceClipRegion (usedArea))
         return;
 
-    // The picture is made at the device scale, so it lands pixel for pixel;
-    // a view whose device position falls between pixels rounds it.
+    // The picture is made at the device scale, so it lands pixel for pixel
+    // (with low resampling quality set, a view whose device position falls
+    // between pixels rounds it).
     g.setOpacity (juce::jmin (opacity, 1.0f));
-    g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
     g.drawImageTransformed (image, juce::AffineTransform::scale (1.0f / scale)
                                        .translated ((float) bounds.getX(), (float) bounds.getY()));
 }

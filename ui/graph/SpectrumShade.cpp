@@ -90,7 +90,6 @@ void SpectrumShade::fill (juce::Graphics& g, const juce::Path& shape) const
         return;
 
     g.setOpacity (1.0f);
-    g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
     g.drawImageTransformed (image, juce::AffineTransform::scale (1.0f / scale)
                                        .translated ((float) area.getX(), (float) area.getY()));
 }
