@@ -121,9 +121,9 @@ void EqGraph::resized()
 
 void EqGraph::setLayerCaching (bool shouldCache)
 {
+    // The layers keep what they were drawn from, so a cache switched back on
+    // redraws only what has changed meanwhile.
     layerCaching = shouldCache;
-    for (auto* layer : { &frameLayer, &curvesLayer, &responseLayer, &glowLayer, &stripLayer })
-        layer->markStale();
     repaint();
 }
 
@@ -464,7 +464,7 @@ void EqGraph::updateLayers (float scale)
         curvesInputs = curves;
         curvesLayer.redraw (bounds, scale, [this] (juce::Graphics& g)
         {
-            drawGrid (g);
+            drawGrid (g, false);
             drawBandCurves (g);
         });
     }
@@ -478,20 +478,18 @@ void EqGraph::updateLayers (float scale)
 
     // The markers follow the band parameters, the caption the hottest point.
     const float captionFrequency = hottestHeat > HeatDisplay::kCaptionHeat ? hottestFrequency : 0.0f;
-    if (stripLayer.needsRedraw (bounds, scale) || curves != stripInputs || captionFrequency != stripCaptionFrequency)
+    const auto strip = bounds.withTop (kHeatStripTop);
+    if (stripLayer.needsRedraw (strip, scale) || curves != stripInputs || captionFrequency != stripCaptionFrequency)
     {
         stripInputs = curves;
         stripCaptionFrequency = captionFrequency;
-        stripLayer.redraw (bounds, scale, [this] (juce::Graphics& g) { drawStripLabels (g); });
+        stripLayer.redraw (strip, scale, [this] (juce::Graphics& g) { drawStripLabels (g); });
     }
 
-    const float x = xForFrequency (hottestFrequency);
-    const auto glow = HeatDisplay::glowBounds (x).getSmallestIntegerContainer();
-    if (glowLayer.needsRedraw (glow, scale) || x != glowX)
-    {
-        glowX = x;
-        glowLayer.redraw (glow, scale, [x] (juce::Graphics& g) { HeatDisplay::drawGlowShape (g, x, 1.0f); });
-    }
+    // Made once about x 0 and moved to the hottest frequency when drawn.
+    const auto glow = HeatDisplay::glowBounds (0.0f).getSmallestIntegerContainer();
+    if (glowLayer.needsRedraw (glow, scale))
+        glowLayer.redraw (glow, scale, [] (juce::Graphics& g) { HeatDisplay::drawGlowShape (g, 0.0f, 1.0f); });
 }
 
 void EqGraph::paint (juce::Graphics& g)
@@ -507,10 +505,15 @@ void EqGraph::paint (juce::Graphics& g)
     drawSpectrumFill (g);
 
     if (layerCaching)
+    {
+        // The frequency lines run through the whole plot; filled directly
+        // they cost less than the picture's tiles would.
+        drawFrequencyLines (g);
         curvesLayer.draw (g);
+    }
     else
     {
-        drawGrid (g);
+        drawGrid (g, true);
         drawBandCurves (g);
     }
 
@@ -562,18 +565,32 @@ void EqGraph::drawFrame (juce::Graphics& g)
     g.drawRoundedRectangle (0.5f, 0.5f, juce::jmax (w - 1.0f, 0.0f), juce::jmax (h - 1.0f, 0.0f), 16.0f, 1.0f);
 }
 
-void EqGraph::drawGrid (juce::Graphics& g)
+void EqGraph::drawFrequencyLines (juce::Graphics& g)
 {
-    for (const float base : { 10.0f, 100.0f, 1000.0f, 10000.0f })
-        for (int j = 1; j <= 9; ++j)
-        {
-            const float hz = (float) j * base;
-            if (hz < 20.0f || hz > 20000.0f)
-                continue;
+    // 100 Hz, 1 kHz and 10 kHz stronger than the other multiples.
+    static const auto lines = []
+    {
+        std::array<juce::RectangleList<float>, 2> lists;
+        for (const float base : { 10.0f, 100.0f, 1000.0f, 10000.0f })
+            for (int j = 1; j <= 9; ++j)
+            {
+                const float hz = (float) j * base;
+                if (hz >= 20.0f && hz <= 20000.0f)
+                    lists[j == 1 ? 0 : 1].addWithoutMerging ({ xForFrequency (hz), kPlotTop, 1.0f, kPlotHeight });
+            }
+        return lists;
+    }();
 
-            g.setColour (gridColour.withAlpha (j == 1 ? 0.1f : 0.04f));
-            g.fillRect (juce::Rectangle<float> (xForFrequency (hz), kPlotTop, 1.0f, kPlotHeight));
-        }
+    g.setColour (gridColour.withAlpha (0.1f));
+    g.fillRectList (lines[0]);
+    g.setColour (gridColour.withAlpha (0.04f));
+    g.fillRectList (lines[1]);
+}
+
+void EqGraph::drawGrid (juce::Graphics& g, bool withFrequencyLines)
+{
+    if (withFrequencyLines)
+        drawFrequencyLines (g);
 
     g.setFont (axisFont);
 

@@ -44,6 +44,7 @@ public:
 
     static constexpr float kAxisWidth = 1168.0f;
     static constexpr float kPlotTop = 40.0f, kPlotBottom = 322.0f, kPlotHeight = 282.0f;
+    static constexpr int kHeatStripTop = 348;
 
     // What lies under the mouse or is being dragged.
     enum HitPart
@@ -227,7 +228,6 @@ private:
     SpectrumShade spectrumShade;
     LayerInputs curvesInputs, responseInputs, stripInputs;
     int frameY = -1;
-    float glowX = -1.0f;
     float stripCaptionFrequency = -1.0f; // of the caption in stripLayer, 0 when none
     int pathsVersion = 0;
     bool layerCaching = true;
@@ -257,7 +257,8 @@ private:
     // Painters of the graph itself.
     void drawFrame (juce::Graphics&);
     void drawBackdrop (juce::Graphics&);
-    void drawGrid (juce::Graphics&);
+    void drawGrid (juce::Graphics&, bool withFrequencyLines);
+    void drawFrequencyLines (juce::Graphics&);
     void drawBandCurves (juce::Graphics&);
     void drawResponse (juce::Graphics&);
     void drawNode (juce::Graphics&, int band);

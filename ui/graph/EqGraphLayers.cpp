@@ -21,7 +21,7 @@ namespace
     // The spectrum's area: t = 0 lies at y 328 and t = 1 at y -4.
     const juce::Rectangle<float> spectrumArea { 0.0f, -4.0f, EqGraph::kAxisWidth, 332.0f };
     constexpr float kSpectrumFillBottom = 322.0f;
-    constexpr float kHeatStripTop = 348.0f;
+    constexpr float kHeatStripTop = (float) EqGraph::kHeatStripTop;
 
     float loadMeter (const std::atomic<float>& meter) { return meter.load (std::memory_order_relaxed); }
 
@@ -136,7 +136,12 @@ void EqGraph::drawHottestGlow (juce::Graphics& g)
 {
     // Cached at full strength; its strength follows the heat on every paint.
     if (layerCaching)
-        glowLayer.draw (g, HeatDisplay::hottestGlowAlpha (hottestHeat));
+    {
+        // On the device pixel grid: the glow is far too soft for the rounding to show.
+        const float scale = GraphLayer::deviceScale (g);
+        const float x = std::round (xForFrequency (hottestFrequency) * scale) / scale;
+        glowLayer.draw (g, HeatDisplay::hottestGlowAlpha (hottestHeat), { x, 0.0f });
+    }
     else
         HeatDisplay::drawHottestGlow (g, xForFrequency (hottestFrequency), hottestHeat);
 }

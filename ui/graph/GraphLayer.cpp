@@ -8,8 +8,8 @@ namespace velmora::ui
 
 namespace
 {
-    constexpr int kTile = 16;     // device pixels
-    constexpr int kJoinGap = 64;  // device pixels of blank between runs that are drawn anyway
+    constexpr int kTileWidth = 16, kTileHeight = 4; // device pixels
+    constexpr int kJoinGap = 64; // device pixels of blank between runs that are drawn anyway
 }
 
 float GraphLayer::deviceScale (juce::Graphics& g)
@@ -47,7 +47,7 @@ void GraphLayer::findUsedArea()
 
     const auto tileUsed = [&pixels, w] (int tx, int ty, int rows)
     {
-        const int cols = juce::jmin (kTile, w - tx);
+        const int cols = juce::jmin (kTileWidth, w - tx);
         for (int y = ty; y < ty + rows; ++y)
         {
             const auto* line = reinterpret_cast<const juce::PixelARGB*> (pixels.getLinePointer (y)) + tx;
@@ -77,17 +77,17 @@ void GraphLayer::findUsedArea()
         }
     };
 
-    for (int ty = 0; ty < h; ty += kTile)
+    for (int ty = 0; ty < h; ty += kTileHeight)
     {
-        const int rows = juce::jmin (kTile, h - ty);
+        const int rows = juce::jmin (kTileHeight, h - ty);
         runs.clear();
 
-        for (int tx = 0; tx < w; tx += kTile)
+        for (int tx = 0; tx < w; tx += kTileWidth)
         {
             if (! tileUsed (tx, ty, rows))
                 continue;
 
-            const juce::Range<int> tile (tx, juce::jmin (tx + kTile, w));
+            const juce::Range<int> tile (tx, juce::jmin (tx + kTileWidth, w));
             if (! runs.empty() && tile.getStart() - runs.back().getEnd() <= kJoinGap)
                 runs.back().setEnd (tile.getEnd());
             else
@@ -104,12 +104,14 @@ void GraphLayer::findUsedArea()
     addRuns (previousRuns, previousTop, h);
 }
 
-void GraphLayer::draw (juce::Graphics& g, float opacity) const
+void GraphLayer::draw (juce::Graphics& g, float opacity, juce::Point<float> offset) const
 {
     if (usedArea.isEmpty() || ! image.isValid() || ! (opacity > 0.0f))
         return;
 
     juce::Graphics::ScopedSaveState saved (g);
+    if (! offset.isOrigin())
+        g.addTransform (juce::AffineTransform::translation (offset));
     if (! g.reduceClipRegion (usedArea))
         return;
 

@@ -38,9 +38,9 @@ public:
         findUsedArea();
     }
 
-    // Draws the picture where it belongs, covering only its used tiles, at
-    // the given opacity.
-    void draw (juce::Graphics& g, float opacity = 1.0f) const;
+    // Draws the picture where it belongs (moved by the offset, in view
+    // pixels), covering only its used tiles, at the given opacity.
+    void draw (juce::Graphics& g, float opacity = 1.0f, juce::Point<float> offset = {}) const;
 
     // The area that holds something, in view pixels (whole tiles).
     const juce::RectangleList<int>& getUsedArea() const noexcept { return usedArea; }
