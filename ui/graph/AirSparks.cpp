@@ -125,7 +125,8 @@ namespace
     constexpr float kCoreRadius = 0.192f;
 }
 
-void AirSparks::paint (juce::Graphics& g)
+template <typename Function>
+void AirSparks::forEachShown (Function&& show) const
 {
     for (const auto& s : sparks)
     {
@@ -133,10 +134,15 @@ void AirSparks::paint (juce::Graphics& g)
             continue;
 
         const auto look = lookOf (s);
-        if (! (look.strength > 0.0f))
-            continue;
-        const float c = look.strength, r = look.radius;
+        if (look.strength > 0.0f)
+            show (s, look.strength, look.radius);
+    }
+}
 
+void AirSparks::paint (juce::Graphics& g)
+{
+    forEachShown ([this, &g] (const AirSpark& s, float c, float r)
+    {
         // Glow.
         const float glow = kGlowRadius * r;
         g.setColour (s.colour.withAlpha (kGlowAlpha * c));
@@ -158,26 +164,18 @@ void AirSparks::paint (juce::Graphics& g)
         const float core = kCoreRadius * r;
         g.setColour (juce::Colours::white.withAlpha (c));
         g.fillEllipse (s.x - core, s.y - core, 2.0f * core, 2.0f * core);
-    }
+    });
 }
 
 void AirSparks::stamp (GlowSprites::Layer& layer) const
 {
-    for (const auto& s : sparks)
+    forEachShown ([&layer] (const AirSpark& s, float c, float r)
     {
-        if (! s.active)
-            continue;
-
-        const auto look = lookOf (s);
-        if (! (look.strength > 0.0f))
-            continue;
-        const float c = look.strength, r = look.radius;
         const juce::Point<float> centre (s.x, s.y);
-
         layer.add (GlowSprites::Shape::disc, centre, kGlowRadius * r, s.colour.withAlpha (kGlowAlpha * c));
         layer.add (GlowSprites::Shape::slimSparkle, centre, r, s.colour.withAlpha (c));
         layer.add (GlowSprites::Shape::disc, centre, kCoreRadius * r, juce::Colours::white.withAlpha (c));
-    }
+    });
 }
 
 } // namespace velmora::ui

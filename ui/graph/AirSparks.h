@@ -67,6 +67,11 @@ public:
     const AirSpark& operator[] (int index) const { return sparks[index]; }
 
 private:
+    // Calls show (spark, strength, star radius) for every live spark that is
+    // visible this frame, in pool order.
+    template <typename Function>
+    void forEachShown (Function&& show) const;
+
     AirSpark sparks[kPoolSize];
     juce::Random random { kSeed };
     float midAccumulator = 0.0f;

@@ -277,6 +277,8 @@ private:
     void drawSpectrumLine (juce::Graphics&);
     void drawHeatSparks (juce::Graphics&);
     void drawAirSparks (juce::Graphics&);
+    template <typename Pool>
+    void drawSparks (juce::Graphics&, Pool&, GlowSprites::Layer&);
     void drawSelectedWave (juce::Graphics&);
     void drawHeatStrip (juce::Graphics&);
     void drawStripLabels (juce::Graphics&);

@@ -204,28 +204,28 @@ void EqGraph::drawSpectrumLine (juce::Graphics& g)
     }
 }
 
-void EqGraph::drawHeatSparks (juce::Graphics& g)
+template <typename Pool>
+void EqGraph::drawSparks (juce::Graphics& g, Pool& pool, GlowSprites::Layer& layer)
 {
     if (! layerCaching)
-        return heatSparks.paint (g);
+        return pool.paint (g);
 
-    if (heatSparks.getNumLive() == 0)
+    // Stamped as sprites into a picture at the device scale, drawn once.
+    if (pool.getNumLive() == 0)
         return;
-    heatSparkLayer.begin (getLocalBounds().toFloat(), GraphLayer::deviceScale (g));
-    heatSparks.stamp (heatSparkLayer);
-    heatSparkLayer.draw (g);
+    layer.begin (getLocalBounds().toFloat(), GraphLayer::deviceScale (g));
+    pool.stamp (layer);
+    layer.draw (g);
+}
+
+void EqGraph::drawHeatSparks (juce::Graphics& g)
+{
+    drawSparks (g, heatSparks, heatSparkLayer);
 }
 
 void EqGraph::drawAirSparks (juce::Graphics& g)
 {
-    if (! layerCaching)
-        return airSparks.paint (g);
-
-    if (airSparks.getNumLive() == 0)
-        return;
-    airSparkLayer.begin (getLocalBounds().toFloat(), GraphLayer::deviceScale (g));
-    airSparks.stamp (airSparkLayer);
-    airSparkLayer.draw (g);
+    drawSparks (g, airSparks, airSparkLayer);
 }
 
 void EqGraph::drawSelectedWave (juce::Graphics& g)
