@@ -5,7 +5,10 @@
 #   bench/compare-snapshots.sh compare REFDIR OUTDIR [BUILD_DIR]
 # The scenes: "Crunchy Mids" with band 3 selected and the programme signal
 # running, and "Init" in silence, each at the scales 0.5, 1 and 2. A scene
-# matches when at least 98 % of its pixels lie within 8 levels per channel.
+# matches when at least 98 % of its pixels lie within 8 levels per channel
+# and at least 99.9 % within 32: the second rule catches a thin layer (a
+# grid, a curve) drawn a few pixels off, which moves too few pixels for the
+# first.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 mode=${1:?render or compare}
@@ -29,6 +32,7 @@ case "$mode" in
     for picture in "$ref"/*.png; do
       name=$(basename "$picture")
       "$build/bench/velmora_compare_pictures" --diff "$out/diff-$name" "$picture" "$out/$name" || status=1
+      "$build/bench/velmora_compare_pictures" --levels 32 --share 0.999 "$picture" "$out/$name" || status=1
     done
     exit $status ;;
   *)

@@ -100,6 +100,22 @@ MainView::~MainView()
 //==============================================================================
 void MainView::paint (juce::Graphics& g)
 {
+    // The backdrop and the glow change only with the selection and the
+    // scale: kept as one picture at the device scale, of which each paint
+    // covers only its clip.
+    const float scale = GraphLayer::deviceScale (g);
+    if (backdropLayer.needsRedraw (getLocalBounds(), scale) || backdropBand != selectedBand)
+    {
+        backdropBand = selectedBand;
+        backdropLayer.redraw (getLocalBounds(), scale, [this] (juce::Graphics& layer) { paintBackdrop (layer); });
+    }
+
+    g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
+    backdropLayer.draw (g);
+}
+
+void MainView::paintBackdrop (juce::Graphics& g)
+{
     theme::fillBackdrop (g, getLocalBounds().toFloat(), 0.0f);
 
     // Soft shadow in the band's colour: rings that grow outwards and sink

@@ -13,6 +13,7 @@
 #include "ui/BandDisplay.h"
 #include "ui/bands/BandTower.h"
 #include "ui/graph/EqGraph.h"
+#include "ui/graph/GraphLayer.h"
 #include "ui/panels/Header.h"
 #include "ui/panels/AirTower.h"
 #include "ui/panels/HarmonicOrbit.h"
@@ -116,6 +117,12 @@ private:
     int selectedBand = 0;
     double lastTickMs = 0.0;
     float uiScale = 1.0f;
+
+    // The backdrop with the selected tower's glow, and the band it shows.
+    GraphLayer backdropLayer;
+    int backdropBand = -1;
+
+    void paintBackdrop (juce::Graphics& g);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainView)
 };

@@ -98,27 +98,55 @@ void AirSparks::spawn (juce::Rectangle<float> area, float amount, float level, j
     s.active = true;
 }
 
-void AirSparks::paint (juce::Graphics& g)
+namespace
+{
+    // What one spark shows this frame: its strength c (0 when hidden) and
+    // the star's radius.
+    struct SparkLook
+    {
+        float strength = 0.0f, radius = 0.0f;
+    };
+
+    SparkLook lookOf (const AirSpark& s)
+    {
+        const float t = s.age / s.life;
+        const float e = std::sin (t * juce::MathConstants<float>::pi);
+        const float b = (0.3f * std::sin (s.phase) + 0.7f) * e * s.alpha;
+        if (b < 0.0f)
+            return {};
+        const float c = std::min (b, 1.0f);
+        if (c < 0.02f)
+            return {};
+        return { c, (0.4f * e + 0.6f) * s.size };
+    }
+
+    constexpr float kGlowRadius = 1.3f;  // of the star's radius
+    constexpr float kGlowAlpha = 0.16f;
+    constexpr float kCoreRadius = 0.192f;
+}
+
+template <typename Function>
+void AirSparks::forEachShown (Function&& show) const
 {
     for (const auto& s : sparks)
     {
         if (! s.active)
             continue;
 
-        const float t = s.age / s.life;
-        const float e = std::sin (t * juce::MathConstants<float>::pi);
-        const float b = (0.3f * std::sin (s.phase) + 0.7f) * e * s.alpha;
-        if (b < 0.0f)
-            continue;
-        const float c = std::min (b, 1.0f);
-        if (c < 0.02f)
-            continue;
+        const auto look = lookOf (s);
+        if (look.strength > 0.0f)
+            show (s, look.strength, look.radius);
+    }
+}
 
-        const float r = (0.4f * e + 0.6f) * s.size;
-
+void AirSparks::paint (juce::Graphics& g)
+{
+    forEachShown ([this, &g] (const AirSpark& s, float c, float r)
+    {
         // Glow.
-        g.setColour (s.colour.withAlpha (0.16f * c));
-        g.fillEllipse (s.x - 1.3f * r, s.y - 1.3f * r, 2.6f * r, 2.6f * r);
+        const float glow = kGlowRadius * r;
+        g.setColour (s.colour.withAlpha (kGlowAlpha * c));
+        g.fillEllipse (s.x - glow, s.y - glow, 2.0f * glow, 2.0f * glow);
 
         // Four-pointed star, each quarter bowed in towards the centre.
         const float k = 0.16f * r;
@@ -133,10 +161,21 @@ void AirSparks::paint (juce::Graphics& g)
         g.fillPath (star);
 
         // Core.
-        const float core = 0.192f * r;
+        const float core = kCoreRadius * r;
         g.setColour (juce::Colours::white.withAlpha (c));
         g.fillEllipse (s.x - core, s.y - core, 2.0f * core, 2.0f * core);
-    }
+    });
+}
+
+void AirSparks::stamp (GlowSprites::Layer& layer) const
+{
+    forEachShown ([&layer] (const AirSpark& s, float c, float r)
+    {
+        const juce::Point<float> centre (s.x, s.y);
+        layer.add (GlowSprites::Shape::disc, centre, kGlowRadius * r, s.colour.withAlpha (kGlowAlpha * c));
+        layer.add (GlowSprites::Shape::slimSparkle, centre, r, s.colour.withAlpha (c));
+        layer.add (GlowSprites::Shape::disc, centre, kCoreRadius * r, juce::Colours::white.withAlpha (c));
+    });
 }
 
 } // namespace velmora::ui

@@ -9,6 +9,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "ui/controls/GlowSprites.h"
+
 namespace velmora::ui
 {
 
@@ -56,12 +58,20 @@ public:
     // pool spawns nothing and draws no random number.
     void spawn (juce::Rectangle<float> area, float amount, float level, juce::Colour colour, bool high);
 
+    // Each live spark as a glow disc, a star and a white core: drawn as
+    // paths, or stamped as sprites into a layer.
     void paint (juce::Graphics& g);
+    void stamp (GlowSprites::Layer& layer) const;
 
     int getNumLive() const noexcept { return liveSparks; }
     const AirSpark& operator[] (int index) const { return sparks[index]; }
 
 private:
+    // Calls show (spark, strength, star radius) for every live spark that is
+    // visible this frame, in pool order.
+    template <typename Function>
+    void forEachShown (Function&& show) const;
+
     AirSpark sparks[kPoolSize];
     juce::Random random { kSeed };
     float midAccumulator = 0.0f;

@@ -6,6 +6,7 @@
 #include "ui/Theme.h"
 #include "ui/controls/KeyboardFocus.h"
 #include "ui/graph/DashedLine.h"
+#include "ui/graph/HeatDisplay.h"
 #include "ui/graph/PlainValue.h"
 
 #include <array>
@@ -97,6 +98,7 @@ EqGraph::EqGraph (VelmoraProcessor& p) : processor (p)
     for (auto& path : bandLine)
         path.preallocateSpace (3 * kNumCurvePoints + 1);
     totalLine.preallocateSpace (3 * kNumCurvePoints + 1);
+    spectrumPolyline.preallocateSpace (3 * 2048);
 
     diamondShape.addRectangle (-5.0f, -5.0f, 10.0f, 10.0f);
     diamondShape.applyTransform (juce::AffineTransform::rotation (juce::MathConstants<float>::pi / 4.0f));
@@ -123,8 +125,14 @@ EqGraph::~EqGraph()
 
 void EqGraph::resized()
 {
-    clipShape.clear();
-    clipShape.addRoundedRectangle (0.0f, 0.0f, (float) getWidth(), (float) getHeight(), 16.0f);
+}
+
+void EqGraph::setLayerCaching (bool shouldCache)
+{
+    // The layers keep what they were drawn from, so a cache switched back on
+    // redraws only what has changed meanwhile.
+    layerCaching = shouldCache;
+    repaint();
 }
 
 void EqGraph::requestRepaint()
@@ -402,6 +410,8 @@ void EqGraph::rebuildPaths()
     totalLine.startNewSubPath (0.0f, curveY (totalDb[0]));
     for (int k = 1; k < kNumCurvePoints; ++k)
         totalLine.lineTo (curvePointX (k), curveY (totalDb[k]));
+
+    ++pathsVersion;
 }
 
 //==============================================================================
@@ -427,51 +437,177 @@ void EqGraph::tick (float dt)
 }
 
 //==============================================================================
+bool EqGraph::LayerInputs::operator== (const LayerInputs& other) const
+{
+    return std::equal (std::begin (values), std::end (values), std::begin (other.values))
+        && pathsVersion == other.pathsVersion && topDb == other.topDb && bottomDb == other.bottomDb
+        && selectedBand == other.selectedBand && hoverBand == other.hoverBand && hoverPart == other.hoverPart
+        && dragBand == other.dragBand && dragPart == other.dragPart;
+}
+
+EqGraph::LayerInputs EqGraph::currentLayerInputs (bool withPointer) const
+{
+    LayerInputs in;
+    // Read live, so that a value written by a drag shows before the next tick.
+    for (size_t i = 0; i < watchedParams.size(); ++i)
+        in.values[i] = watchedParams[i]->getValue();
+    in.pathsVersion = pathsVersion;
+    in.topDb = topDb;
+    in.bottomDb = bottomDb;
+    in.selectedBand = selectedBand;
+    if (withPointer)
+    {
+        in.hoverBand = hoverBand;
+        in.hoverPart = hoverPart;
+        in.dragBand = dragBand;
+        in.dragPart = dragPart;
+    }
+    return in;
+}
+
+void EqGraph::updateLayers (float scale)
+{
+    const auto bounds = getLocalBounds();
+
+    if (frameLayer.needsRedraw (bounds, scale) || frameY != getY())
+    {
+        frameY = getY();
+        frameLayer.redraw (bounds, scale, [this] (juce::Graphics& g) { drawFrame (g); });
+    }
+
+    const auto curves = currentLayerInputs (false);
+    if (curvesLayer.needsRedraw (bounds, scale) || curves != curvesInputs)
+    {
+        curvesInputs = curves;
+        curvesLayer.redraw (bounds, scale, [this] (juce::Graphics& g)
+        {
+            drawGrid (g, false);
+            drawBandCurves (g);
+        });
+    }
+
+    const auto response = currentLayerInputs (true);
+    if (responseLayer.needsRedraw (bounds, scale) || response != responseInputs)
+    {
+        responseInputs = response;
+        responseLayer.redraw (bounds, scale, [this] (juce::Graphics& g) { drawResponse (g); });
+    }
+
+    // The markers follow the band parameters, the caption the hottest point.
+    const float captionFrequency = hottestHeat > HeatDisplay::kCaptionHeat ? hottestFrequency : 0.0f;
+    const auto strip = bounds.withTop (kHeatStripTop);
+    if (stripLayer.needsRedraw (strip, scale) || curves != stripInputs || captionFrequency != stripCaptionFrequency)
+    {
+        stripInputs = curves;
+        stripCaptionFrequency = captionFrequency;
+        stripLayer.redraw (strip, scale, [this] (juce::Graphics& g) { drawStripLabels (g); });
+    }
+
+    // Made once about x 0 and moved to the hottest frequency when drawn.
+    const auto glow = HeatDisplay::glowBounds (0.0f).getSmallestIntegerContainer();
+    if (glowLayer.needsRedraw (glow, scale))
+        glowLayer.redraw (glow, scale, [] (juce::Graphics& g) { HeatDisplay::drawGlowShape (g, 0.0f, 1.0f); });
+}
+
 void EqGraph::paint (juce::Graphics& g)
 {
-    drawBackdrop (g);
+    if (layerCaching)
+        updateLayers (GraphLayer::deviceScale (g));
 
-    g.saveState();
-    g.reduceClipRegion (clipShape);
+    // The layers and sprites are made at the device scale; a view placed
+    // between device pixels rounds them rather than resampling.
+    g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
+
+    drawBackdrop (g);
     drawSpectrumFill (g);
-    drawGrid (g);
-    drawBandCurves (g);
+
+    if (layerCaching)
+    {
+        // The frequency lines run through the whole plot; filled directly
+        // they cost less than the picture's tiles would.
+        drawFrequencyLines (g);
+        curvesLayer.draw (g);
+    }
+    else
+    {
+        drawGrid (g, true);
+        drawBandCurves (g);
+    }
+
     drawSpectrumLine (g);
     drawHeatSparks (g);
     drawAirSparks (g);
     drawSelectedWave (g);
-    drawResponse (g);
+
+    if (layerCaching)
+        responseLayer.draw (g);
+    else
+        drawResponse (g);
+
     drawHeatStrip (g);
     drawReadout (g);
-    g.restoreState();
 
-    const float w = (float) getWidth(), h = (float) getHeight();
-    g.setColour (theme::accent.withAlpha ((juce::uint8) 0x1c));
-    g.drawRoundedRectangle (0.5f, 0.5f, juce::jmax (w - 1.0f, 0.0f), juce::jmax (h - 1.0f, 0.0f), 16.0f, 1.0f);
+    if (layerCaching)
+        frameLayer.draw (g);
+    else
+        drawFrame (g);
 }
 
 void EqGraph::drawBackdrop (juce::Graphics& g)
 {
-    // The main view's backdrop shows only in the rounded corners.
-    const auto bounds = getLocalBounds().toFloat();
-    theme::fillBackdrop (g, bounds, (float) getY());
+    // The whole area in the surface colour; the main view's backdrop outside
+    // the rounded corners comes with the frame, laid over everything last.
     g.setColour (theme::surface);
-    g.fillRoundedRectangle (bounds, 16.0f);
+    g.fillRect (getLocalBounds());
     drawHottestGlow (g);
 }
 
-void EqGraph::drawGrid (juce::Graphics& g)
+void EqGraph::drawFrame (juce::Graphics& g)
 {
-    for (const float base : { 10.0f, 100.0f, 1000.0f, 10000.0f })
-        for (int j = 1; j <= 9; ++j)
-        {
-            const float hz = (float) j * base;
-            if (hz < 20.0f || hz > 20000.0f)
-                continue;
+    const auto bounds = getLocalBounds().toFloat();
 
-            g.setColour (gridColour.withAlpha (j == 1 ? 0.1f : 0.04f));
-            g.fillRect (juce::Rectangle<float> (xForFrequency (hz), kPlotTop, 1.0f, kPlotHeight));
-        }
+    // The main view's backdrop, continued outside the rounded rectangle.
+    juce::Path outside;
+    outside.setUsingNonZeroWinding (false);
+    outside.addRectangle (bounds);
+    outside.addRoundedRectangle (bounds, 16.0f);
+    {
+        juce::Graphics::ScopedSaveState saved (g);
+        g.reduceClipRegion (outside);
+        theme::fillBackdrop (g, bounds, (float) getY());
+    }
+
+    const float w = bounds.getWidth(), h = bounds.getHeight();
+    g.setColour (theme::accent.withAlpha ((juce::uint8) 0x1c));
+    g.drawRoundedRectangle (0.5f, 0.5f, juce::jmax (w - 1.0f, 0.0f), juce::jmax (h - 1.0f, 0.0f), 16.0f, 1.0f);
+}
+
+void EqGraph::drawFrequencyLines (juce::Graphics& g)
+{
+    // 100 Hz, 1 kHz and 10 kHz stronger than the other multiples.
+    static const auto lines = []
+    {
+        std::array<juce::RectangleList<float>, 2> lists;
+        for (const float base : { 10.0f, 100.0f, 1000.0f, 10000.0f })
+            for (int j = 1; j <= 9; ++j)
+            {
+                const float hz = (float) j * base;
+                if (hz >= 20.0f && hz <= 20000.0f)
+                    lists[j == 1 ? 0 : 1].addWithoutMerging ({ xForFrequency (hz), kPlotTop, 1.0f, kPlotHeight });
+            }
+        return lists;
+    }();
+
+    g.setColour (gridColour.withAlpha (0.1f));
+    g.fillRectList (lines[0]);
+    g.setColour (gridColour.withAlpha (0.04f));
+    g.fillRectList (lines[1]);
+}
+
+void EqGraph::drawGrid (juce::Graphics& g, bool withFrequencyLines)
+{
+    if (withFrequencyLines)
+        drawFrequencyLines (g);
 
     g.setFont (axisFont);
 

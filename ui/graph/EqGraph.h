@@ -18,9 +18,11 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "ui/graph/AirSparks.h"
+#include "ui/graph/GraphLayer.h"
 #include "ui/graph/HeatSparks.h"
 #include "ui/graph/SelectedWave.h"
 #include "ui/graph/SpectrumAnalyser.h"
+#include "ui/graph/SpectrumShade.h"
 
 #include <complex>
 #include <functional>
@@ -43,6 +45,7 @@ public:
 
     static constexpr float kAxisWidth = 1168.0f;
     static constexpr float kPlotTop = 40.0f, kPlotBottom = 322.0f, kPlotHeight = 282.0f;
+    static constexpr int kHeatStripTop = 348;
 
     // What lies under the mouse or is being dragged.
     enum HitPart
@@ -134,6 +137,14 @@ public:
     const HeatSparks& getHeatSparks() const { return heatSparks; }
     float getWavePhase() const { return wavePhase; }
 
+    // The still parts of the picture (backdrop corners and border, grid and
+    // band curves, total curve and nodes, the hottest glow) are kept as
+    // pictures at the device scale and redrawn only when what they show
+    // moves. Off, every layer is drawn directly on each paint: the same
+    // picture, for comparison.
+    void setLayerCaching (bool shouldCache);
+    bool isLayerCaching() const { return layerCaching; }
+
     // A node press selects the band for the whole editor.
     std::function<void (int)> onBandSelect;
 
@@ -163,6 +174,7 @@ private:
     SpectrumAnalyser analyser;
     std::vector<juce::Point<float>> spectrumPoints;
     juce::Path spectrumLine, spectrumFill;
+    juce::Path spectrumPolyline; // spectrumLine flattened for its strokes, rebuilt in place on paint
 
     std::vector<float> heatCurve;
     float hottestFrequency = 0.0f, hottestHeat = 0.0f;
@@ -196,10 +208,38 @@ private:
     float dragFrequency = 0.0f, dragGain = 0.0f;
 
     // Paths and fonts reused by paint, so that a frame allocates little.
-    juce::Path clipShape, gridDashes, guideDashes, diamondShape, bubble;
+    juce::Path gridDashes, guideDashes, diamondShape, bubble;
     juce::Font axisFont, nodeFont, valueFont, detailFont;
     float titleWidth = 0.0f, hintWidth = 0.0f;
     int repaintRequests = 0;
+
+    // The cached layers and what each was last drawn from.
+    struct LayerInputs
+    {
+        float values[kNumWatched] {};
+        int pathsVersion = -1;
+        float topDb = 0.0f, bottomDb = 0.0f;
+        int selectedBand = -1, hoverBand = -1, hoverPart = 0, dragBand = -1, dragPart = 0;
+
+        bool operator== (const LayerInputs& other) const;
+        bool operator!= (const LayerInputs& other) const { return ! operator== (other); }
+    };
+
+    GraphLayer frameLayer;    // the backdrop outside the rounded corners, and the border
+    GraphLayer curvesLayer;   // grid, labels, title and band curves
+    GraphLayer responseLayer; // total curve and nodes
+    GraphLayer glowLayer;     // the hottest glow at full strength, around its x
+    GraphLayer stripLayer;    // the heat strip's markers and captions
+    GlowSprites::Layer heatSparkLayer, airSparkLayer; // this frame's sparks
+    SpectrumShade spectrumShade;
+    LayerInputs curvesInputs, responseInputs, stripInputs;
+    int frameY = -1;
+    float stripCaptionFrequency = -1.0f; // of the caption in stripLayer, 0 when none
+    int pathsVersion = 0;
+    bool layerCaching = true;
+
+    LayerInputs currentLayerInputs (bool withPointer) const;
+    void updateLayers (float scale);
 
     // Parameters and curves.
     bool checkParameters();
@@ -221,8 +261,10 @@ private:
     void resetBand (int band);
 
     // Painters of the graph itself.
+    void drawFrame (juce::Graphics&);
     void drawBackdrop (juce::Graphics&);
-    void drawGrid (juce::Graphics&);
+    void drawGrid (juce::Graphics&, bool withFrequencyLines);
+    void drawFrequencyLines (juce::Graphics&);
     void drawBandCurves (juce::Graphics&);
     void drawResponse (juce::Graphics&);
     void drawNode (juce::Graphics&, int band);
@@ -241,8 +283,11 @@ private:
     void drawSpectrumLine (juce::Graphics&);
     void drawHeatSparks (juce::Graphics&);
     void drawAirSparks (juce::Graphics&);
+    template <typename Pool>
+    void drawSparks (juce::Graphics&, Pool&, GlowSprites::Layer&);
     void drawSelectedWave (juce::Graphics&);
     void drawHeatStrip (juce::Graphics&);
+    void drawStripLabels (juce::Graphics&);
 
     // Helpers of the layers.
     void rebuildSpectrum();

@@ -21,7 +21,7 @@ namespace
     // The spectrum's area: t = 0 lies at y 328 and t = 1 at y -4.
     const juce::Rectangle<float> spectrumArea { 0.0f, -4.0f, EqGraph::kAxisWidth, 332.0f };
     constexpr float kSpectrumFillBottom = 322.0f;
-    constexpr float kHeatStripTop = 348.0f;
+    constexpr float kHeatStripTop = (float) EqGraph::kHeatStripTop;
 
     float loadMeter (const std::atomic<float>& meter) { return meter.load (std::memory_order_relaxed); }
 
@@ -134,7 +134,16 @@ juce::ColourGradient EqGraph::makeHeatGradient (float y, float alphaScale, float
 
 void EqGraph::drawHottestGlow (juce::Graphics& g)
 {
-    HeatDisplay::drawHottestGlow (g, xForFrequency (hottestFrequency), hottestHeat);
+    // Cached at full strength; its strength follows the heat on every paint.
+    if (layerCaching)
+    {
+        // On the device pixel grid: the glow is far too soft for the rounding to show.
+        const float scale = GraphLayer::deviceScale (g);
+        const float x = std::round (xForFrequency (hottestFrequency) * scale) / scale;
+        glowLayer.draw (g, HeatDisplay::hottestGlowAlpha (hottestHeat), { x, 0.0f });
+    }
+    else
+        HeatDisplay::drawHottestGlow (g, xForFrequency (hottestFrequency), hottestHeat);
 }
 
 void EqGraph::drawSpectrumFill (juce::Graphics& g)
@@ -142,17 +151,27 @@ void EqGraph::drawSpectrumFill (juce::Graphics& g)
     if (! analyser.showsSpectrum() || spectrumFill.isEmpty())
         return;
 
-    const juce::Rectangle<float> area { 0.0f, 0.0f, kAxisWidth, kSpectrumFillBottom };
-    juce::Graphics::ScopedSaveState saved (g);
-    g.reduceClipRegion (spectrumFill);
-    g.setGradientFill (makeHeatGradient (0.0f, 0.42f, 1.0f));
-    g.fillRect (area);
-
-    // Fades the fill into the surface towards the heat strip.
+    // The heat across the axis, faded into the surface towards the heat strip.
+    const auto heat = makeHeatGradient (0.0f, 0.42f, 1.0f);
     juce::ColourGradient fade (theme::surface.withAlpha (0.0f), 0.0f, 0.0f, theme::surface, 0.0f, kHeatStripTop, false);
     fade.addColour (0.7, theme::surface.withAlpha ((juce::uint8) 0xc2));
+
+    const juce::Rectangle<int> area { 0, 0, (int) kAxisWidth, (int) kSpectrumFillBottom };
+
+    if (layerCaching)
+    {
+        // Both gradients in one picture, remade when the heat moves.
+        spectrumShade.update (heat, fade, area, GraphLayer::deviceScale (g));
+        spectrumShade.fill (g, spectrumFill);
+        return;
+    }
+
+    juce::Graphics::ScopedSaveState saved (g);
+    g.reduceClipRegion (spectrumFill);
+    g.setGradientFill (heat);
+    g.fillRect (area.toFloat());
     g.setGradientFill (fade);
-    g.fillRect (area);
+    g.fillRect (area.toFloat());
 }
 
 void EqGraph::drawSpectrumLine (juce::Graphics& g)
@@ -160,23 +179,53 @@ void EqGraph::drawSpectrumLine (juce::Graphics& g)
     if (! analyser.showsSpectrum() || spectrumLine.isEmpty())
         return;
 
+    // The curve flattened once, as finely as the stroker would flatten it at
+    // this scale, so that the three strokes only widen the same lines.
+    const auto* line = &spectrumLine;
+    if (layerCaching)
+    {
+        spectrumPolyline.clear();
+        juce::PathFlatteningIterator it (spectrumLine, {},
+                                         juce::Path::defaultToleranceForMeasurement / GraphLayer::deviceScale (g));
+        while (it.next())
+        {
+            if (it.subPathIndex == 0)
+                spectrumPolyline.startNewSubPath (it.x1, it.y1);
+            spectrumPolyline.lineTo (it.x2, it.y2);
+        }
+        line = &spectrumPolyline;
+    }
+
     const std::pair<float, float> strokes[] { { 0.12f, 7.0f }, { 0.28f, 3.6f }, { 1.0f, 1.8f } };
     for (const auto& [alphaScale, width] : strokes)
     {
         g.setGradientFill (makeHeatGradient (0.0f, alphaScale, 1.0f));
-        g.strokePath (spectrumLine, juce::PathStrokeType (width, juce::PathStrokeType::curved,
-                                                          juce::PathStrokeType::rounded));
+        g.strokePath (*line, juce::PathStrokeType (width, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
     }
+}
+
+template <typename Pool>
+void EqGraph::drawSparks (juce::Graphics& g, Pool& pool, GlowSprites::Layer& layer)
+{
+    if (! layerCaching)
+        return pool.paint (g);
+
+    // Stamped as sprites into a picture at the device scale, drawn once.
+    if (pool.getNumLive() == 0)
+        return;
+    layer.begin (getLocalBounds().toFloat(), GraphLayer::deviceScale (g));
+    pool.stamp (layer);
+    layer.draw (g);
 }
 
 void EqGraph::drawHeatSparks (juce::Graphics& g)
 {
-    heatSparks.paint (g);
+    drawSparks (g, heatSparks, heatSparkLayer);
 }
 
 void EqGraph::drawAirSparks (juce::Graphics& g)
 {
-    airSparks.paint (g);
+    drawSparks (g, airSparks, airSparkLayer);
 }
 
 void EqGraph::drawSelectedWave (juce::Graphics& g)
@@ -203,12 +252,22 @@ void EqGraph::drawSelectedWave (juce::Graphics& g)
 
 void EqGraph::drawHeatStrip (juce::Graphics& g)
 {
+    HeatDisplay::drawHeatBands (g, heatCurve.data(), (int) heatCurve.size());
+
+    if (layerCaching)
+        stripLayer.draw (g);
+    else
+        drawStripLabels (g);
+}
+
+void EqGraph::drawStripLabels (juce::Graphics& g)
+{
     HeatDisplay::Marker markers[kNumBands];
     for (int band = 0; band < kNumBands; ++band)
         markers[band] = { xForFrequency (plainValue (*bandParams[band].freq)), theme::bandColour (band), isBandOn (band) };
 
-    HeatDisplay::drawHeatStrip (g, heatCurve.data(), (int) heatCurve.size(), markers, kNumBands,
-                                hottestHeat, hottestFrequency, xForFrequency (hottestFrequency));
+    HeatDisplay::drawStripLabels (g, markers, kNumBands, HeatDisplay::hottestCaption (hottestHeat, hottestFrequency),
+                                  xForFrequency (hottestFrequency));
 }
 
 } // namespace velmora::ui

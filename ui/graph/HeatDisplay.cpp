@@ -38,15 +38,29 @@ juce::ColourGradient HeatDisplay::makeGradient (const float* heatCurve, int numV
 
 void HeatDisplay::drawHottestGlow (juce::Graphics& g, float x, float hottestHeat)
 {
-    if (! (hottestHeat > kGlowHeat))
-        return;
+    const float alpha = hottestGlowAlpha (hottestHeat);
+    if (alpha > 0.0f)
+        drawGlowShape (g, x, alpha);
+}
 
+float HeatDisplay::hottestGlowAlpha (float hottestHeat)
+{
+    return hottestHeat > kGlowHeat ? 0.16f * std::min (1.4f * hottestHeat, 1.0f) : 0.0f;
+}
+
+void HeatDisplay::drawGlowShape (juce::Graphics& g, float x, float centreAlpha)
+{
     juce::Graphics::ScopedSaveState saved (g);
     g.addTransform (juce::AffineTransform::scale (1.0f, kGlowSquash, x, kGlowY));
-    const auto centre = glowColour.withAlpha (0.16f * std::min (1.4f * hottestHeat, 1.0f));
-    g.setGradientFill (juce::ColourGradient (centre, x, kGlowY, glowColour.withAlpha (0.0f),
+    g.setGradientFill (juce::ColourGradient (glowColour.withAlpha (centreAlpha), x, kGlowY, glowColour.withAlpha (0.0f),
                                              x + kGlowRadius, kGlowY, true));
     g.fillEllipse (x - kGlowRadius, kGlowY - kGlowRadius, 2.0f * kGlowRadius, 2.0f * kGlowRadius);
+}
+
+juce::Rectangle<float> HeatDisplay::glowBounds (float x)
+{
+    const float halfHeight = kGlowRadius * kGlowSquash;
+    return { x - kGlowRadius, kGlowY - halfHeight, 2.0f * kGlowRadius, 2.0f * halfHeight };
 }
 
 juce::String HeatDisplay::hottestCaption (float hottestHeat, float hottestFrequency)
@@ -68,13 +82,23 @@ void HeatDisplay::drawHeatStrip (juce::Graphics& g, const float* heatCurve, int 
                                  const Marker* markers, int numMarkers,
                                  float hottestHeat, float hottestFrequency, float hottestX)
 {
+    drawHeatBands (g, heatCurve, numValues);
+    drawStripLabels (g, markers, numMarkers, hottestCaption (hottestHeat, hottestFrequency), hottestX);
+}
+
+void HeatDisplay::drawHeatBands (juce::Graphics& g, const float* heatCurve, int numValues)
+{
     g.setColour (theme::surface);
     g.fillRect (0.0f, 348.0f, kWidth, 34.0f);
     g.setGradientFill (makeGradient (heatCurve, numValues, 348.0f, 0.22f, 1.2f));
     g.fillRect (0.0f, 357.0f, kWidth, 14.0f);
     g.setGradientFill (makeGradient (heatCurve, numValues, 348.0f, 1.0f, 1.2f));
     g.fillRect (0.0f, 360.0f, kWidth, 8.0f);
+}
 
+void HeatDisplay::drawStripLabels (juce::Graphics& g, const Marker* markers, int numMarkers,
+                                   const juce::String& caption, float hottestX)
+{
     for (int i = 0; i < numMarkers; ++i)
     {
         const auto& m = markers[i];
@@ -87,7 +111,6 @@ void HeatDisplay::drawHeatStrip (juce::Graphics& g, const float* heatCurve, int 
     theme::drawCaption (g, "HEAT", { 10.0f, 370.0f, 60.0f, 12.0f }, theme::axisText, kCaptionSize,
                         juce::Justification::centredLeft, kCaptionKerning);
 
-    const auto caption = hottestCaption (hottestHeat, hottestFrequency);
     if (caption.isNotEmpty())
         theme::drawCaption (g, caption, hottestCaptionArea (caption, hottestX), theme::warm, kCaptionSize,
                             juce::Justification::centredLeft, kCaptionKerning);

@@ -28,6 +28,14 @@ struct HeatDisplay
     // The flat warm ellipse centred at x (the hottest frequency's position).
     static void drawHottestGlow (juce::Graphics& g, float x, float hottestHeat);
 
+    // The glow's alpha at its centre for a hottest heat (0 while hidden), and
+    // the glow itself with a given centre alpha.
+    static float hottestGlowAlpha (float hottestHeat);
+    static void drawGlowShape (juce::Graphics& g, float x, float centreAlpha);
+
+    // Where the glow can reach around its centre x.
+    static juce::Rectangle<float> glowBounds (float x);
+
     // One band's marker on the strip.
     struct Marker
     {
@@ -42,9 +50,18 @@ struct HeatDisplay
     // Where the caption sits: centred on the hottest x, kept within 70..1158.
     static juce::Rectangle<float> hottestCaptionArea (const juce::String& caption, float hottestX);
 
+    // The whole strip: its heat bands, then its markers and captions.
     static void drawHeatStrip (juce::Graphics& g, const float* heatCurve, int numValues,
                                const Marker* markers, int numMarkers,
                                float hottestHeat, float hottestFrequency, float hottestX);
+
+    // The strip's surface with the two heat bands.
+    static void drawHeatBands (juce::Graphics& g, const float* heatCurve, int numValues);
+
+    // The band markers, "HEAT" and the hottest caption (the text from
+    // hottestCaption, empty when hidden).
+    static void drawStripLabels (juce::Graphics& g, const Marker* markers, int numMarkers,
+                                 const juce::String& caption, float hottestX);
 };
 
 } // namespace velmora::ui

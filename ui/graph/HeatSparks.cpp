@@ -84,6 +84,18 @@ void HeatSparks::spawn (const Field& field)
     }
 }
 
+namespace
+{
+    // A spark's colour this frame: its heat colour, fading in and out over its life.
+    juce::Colour colourOf (const HeatSpark& s)
+    {
+        const float t = s.age / s.life;
+        const float a = juce::jlimit (0.0f, 1.0f, std::sin (std::min (1.4f * t, 1.0f) * juce::MathConstants<float>::pi)
+                                                      * (1.0f - t) * 1.3f);
+        return theme::heatColour (s.heat).withAlpha (0.85f * a);
+    }
+}
+
 void HeatSparks::paint (juce::Graphics& g) const
 {
     for (const auto& s : sparks)
@@ -91,12 +103,16 @@ void HeatSparks::paint (juce::Graphics& g) const
         if (! s.active)
             continue;
 
-        const float t = s.age / s.life;
-        const float a = juce::jlimit (0.0f, 1.0f, std::sin (std::min (1.4f * t, 1.0f) * juce::MathConstants<float>::pi)
-                                                      * (1.0f - t) * 1.3f);
-        g.setColour (theme::heatColour (s.heat).withAlpha (0.85f * a));
+        g.setColour (colourOf (s));
         g.fillEllipse (s.x - s.size, s.y - s.size, 2.0f * s.size, 2.0f * s.size);
     }
+}
+
+void HeatSparks::stamp (GlowSprites::Layer& layer) const
+{
+    for (const auto& s : sparks)
+        if (s.active)
+            layer.add (GlowSprites::Shape::disc, { s.x, s.y }, s.size, colourOf (s));
 }
 
 } // namespace velmora::ui

@@ -9,6 +9,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "ui/controls/GlowSprites.h"
+
 #include <vector>
 
 namespace velmora::ui
@@ -49,7 +51,10 @@ public:
     bool needsUpdate (float hottestHeat) const { return hottestHeat > kSpawnHeat || liveSparks > 0; }
 
     void update (float dt, float hottestHeat, const Field& field);
+    // Each live spark as a disc in its heat colour: filled as an ellipse, or
+    // stamped as a sprite into a layer.
     void paint (juce::Graphics& g) const;
+    void stamp (GlowSprites::Layer& layer) const;
 
     int getNumLive() const noexcept { return liveSparks; }
     const HeatSpark& operator[] (int index) const { return sparks[index]; }

@@ -381,6 +381,30 @@ TEST_F (GraphLayers, SnapshotsOfAHotBandWithItsSpectrumAndOfSilence)
                velmora::test::meanBrightness (hot, { 0, 40, 1168, 280 }));
 }
 
+TEST_F (GraphLayers, CachedLayersAndSpritesMatchDirectDrawingWhilePlaying)
+{
+    setGlobal ("air_mid", 80.0f);
+    setGlobal ("air_high", 80.0f);
+    heatBand (2, 640.0f);
+    graph.setSelectedBand (2);
+    frames (60, 0.5f);
+    ASSERT_GT (graph.getAirSparks().getNumLive(), 20);
+    ASSERT_GT (graph.getHottestHeat(), 0.2f);
+
+    // Spectrum shade, spark sprites and cached layers against the paths and
+    // gradients drawn directly; again after the heat, the spectrum and the
+    // sparks have moved on.
+    for (int round = 0; round < 2; ++round)
+    {
+        for (const float scale : { 0.5f, 1.0f, 2.0f })
+        {
+            SCOPED_TRACE (juce::String (round) + " at scale " + juce::String (scale));
+            EXPECT_GT (shareWithin (render (scale), renderUncached (scale), 8), 0.995);
+        }
+        frames (7, 0.25f);
+    }
+}
+
 TEST_F (GraphLayers, APlayingFrameAllocatesNothing)
 {
     setGlobal ("air_mid", 60.0f);

@@ -52,6 +52,32 @@ protected:
         return renderAtScale (graph, scale, juce::Colours::transparentBlack);
     }
 
+    // The same picture drawn without the cached layers.
+    juce::Image renderUncached (float scale)
+    {
+        graph.setLayerCaching (false);
+        auto image = render (scale);
+        graph.setLayerCaching (true);
+        return image;
+    }
+
+    // The share of pixels whose four channels all lie within the levels.
+    static double shareWithin (const juce::Image& a, const juce::Image& b, int levels)
+    {
+        if (a.getBounds() != b.getBounds())
+            return 0.0;
+        const juce::Image::BitmapData pa (a, juce::Image::BitmapData::readOnly), pb (b, juce::Image::BitmapData::readOnly);
+        long long close = 0;
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+            {
+                const auto ca = pa.getPixelColour (x, y), cb = pb.getPixelColour (x, y);
+                close += std::abs (ca.getRed() - cb.getRed()) <= levels && std::abs (ca.getGreen() - cb.getGreen()) <= levels
+                      && std::abs (ca.getBlue() - cb.getBlue()) <= levels && std::abs (ca.getAlpha() - cb.getAlpha()) <= levels;
+            }
+        return (double) close / ((double) a.getWidth() * a.getHeight());
+    }
+
     // Renders the three scales, writes them as name-scale-N.png and returns
     // the scale-1 picture.
     juce::Image snapshot (const juce::String& name)

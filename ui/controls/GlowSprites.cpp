@@ -1,0 +1,296 @@
+#include "ui/controls/GlowSprites.h"
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <cmath>
+#include <cstring>
+
+namespace velmora::ui
+{
+
+namespace
+{
+    constexpr int kSide = GlowSprites::kMasterSide;
+    constexpr int kTableSide = kSide + 1;
+    constexpr float kRadius = (float) GlowSprites::kMasterRadius;
+    constexpr float kCentre = 1.0f + kRadius; // the unit centre in master pixels
+
+    juce::Path makeStar (float bow)
+    {
+        juce::Path star;
+        star.startNewSubPath (0.0f, -1.0f);
+        star.quadraticTo (bow, -bow, 1.0f, 0.0f);
+        star.quadraticTo (bow, bow, 0.0f, 1.0f);
+        star.quadraticTo (-bow, bow, -1.0f, 0.0f);
+        star.quadraticTo (-bow, -bow, 0.0f, -1.0f);
+        star.closeSubPath();
+        return star;
+    }
+
+    // A shape's summed area table: entry (x, y) holds the coverage of the
+    // master's pixels left of x and above y, so the coverage of any
+    // rectangle is four look-ups, and between entries it is bilinear.
+    struct Master
+    {
+        std::vector<double> table;
+
+        double integral (double u, double v) const noexcept
+        {
+            u = juce::jlimit (0.0, (double) kSide, u);
+            v = juce::jlimit (0.0, (double) kSide, v);
+            const int ix = juce::jmin ((int) u, kSide - 1);
+            const int iy = juce::jmin ((int) v, kSide - 1);
+            const double fx = u - ix, fy = v - iy;
+            const double* row = table.data() + (size_t) iy * kTableSide + (size_t) ix;
+            const double top = row[0] + (row[1] - row[0]) * fx;
+            const double bottom = row[kTableSide] + (row[kTableSide + 1] - row[kTableSide]) * fx;
+            return top + (bottom - top) * fy;
+        }
+    };
+
+    juce::Path unitShape (GlowSprites::Shape shape)
+    {
+        if (shape == GlowSprites::Shape::sparkle)
+            return makeStar (0.28f);
+        if (shape == GlowSprites::Shape::slimSparkle)
+            return makeStar (0.16f);
+        juce::Path disc;
+        disc.addEllipse (-1.0f, -1.0f, 2.0f, 2.0f);
+        return disc;
+    }
+
+    // How many lines the renderer cuts a shape of a radius (device pixels) into.
+    int flattenedLines (const juce::Path& unit, float radius)
+    {
+        int lines = 0;
+        for (juce::PathFlatteningIterator it (unit, juce::AffineTransform::scale (radius)); it.next();)
+            ++lines;
+        return lines;
+    }
+
+    Master makeMaster (const std::function<void (juce::Graphics&)>& paint)
+    {
+        juce::Image mask (juce::Image::SingleChannel, kSide, kSide, true);
+        {
+            juce::Graphics g (mask);
+            paint (g);
+        }
+
+        Master master;
+        master.table.assign ((size_t) kTableSide * kTableSide, 0.0);
+        const juce::Image::BitmapData pixels (mask, juce::Image::BitmapData::readOnly);
+        for (int y = 0; y < kSide; ++y)
+        {
+            double rowSum = 0.0;
+            for (int x = 0; x < kSide; ++x)
+            {
+                rowSum += *pixels.getPixelPointer (x, y) / 255.0;
+                master.table[(size_t) (y + 1) * kTableSide + (size_t) (x + 1)]
+                    = master.table[(size_t) y * kTableSide + (size_t) (x + 1)] + rowSum;
+            }
+        }
+        return master;
+    }
+
+    // The renderer flattens curves into lines to within 0.6 device pixels, so
+    // a small star or dot is a polygon of a few lines, a larger one of more.
+    // Each shape therefore keeps one master per line count: the polygon the
+    // renderer fills at that size, drawn large. The radii where the count
+    // changes are found once; a bucket's master is made when first used.
+    class PolygonMasters
+    {
+    public:
+        explicit PolygonMasters (GlowSprites::Shape shape) : unit (unitShape (shape))
+        {
+            constexpr float smallest = 0.05f, largest = 2048.0f;
+            float below = smallest;
+            int count = flattenedLines (unit, below);
+            lowerRadii.push_back (0.0f);
+            sampleRadii.push_back (below);
+            for (float r = below * 1.02f; r < largest; r *= 1.02f)
+            {
+                const int n = flattenedLines (unit, r);
+                if (n != count)
+                {
+                    float lo = below, hi = r;
+                    for (int i = 0; i < 40; ++i)
+                    {
+                        const float mid = 0.5f * (lo + hi);
+                        (flattenedLines (unit, mid) == count ? lo : hi) = mid;
+                    }
+                    lowerRadii.push_back (hi);
+                    sampleRadii.push_back (r);
+                    count = n;
+                }
+                below = r;
+            }
+            masters.resize (lowerRadii.size());
+        }
+
+        const Master& forRadius (float radius)
+        {
+            const auto bucket = (size_t) (std::upper_bound (lowerRadii.begin(), lowerRadii.end(), radius)
+                                          - lowerRadii.begin() - 1);
+            auto& master = masters[bucket];
+            if (master == nullptr)
+                master = std::make_unique<Master> (render (sampleRadii[bucket]));
+            return *master;
+        }
+
+    private:
+        Master render (float radius) const
+        {
+            // The lines the renderer would fill at that radius, scaled up.
+            juce::Path polygon;
+            const float toMaster = kRadius / radius;
+            for (juce::PathFlatteningIterator it (unit, juce::AffineTransform::scale (radius)); it.next();)
+            {
+                if (polygon.isEmpty() || it.subPathIndex == 0)
+                    polygon.startNewSubPath (kCentre + it.x1 * toMaster, kCentre + it.y1 * toMaster);
+                polygon.lineTo (kCentre + it.x2 * toMaster, kCentre + it.y2 * toMaster);
+            }
+            polygon.closeSubPath();
+            return makeMaster ([&] (juce::Graphics& g)
+            {
+                g.setColour (juce::Colours::white);
+                g.fillPath (polygon);
+            });
+        }
+
+        const juce::Path unit;
+        std::vector<float> lowerRadii, sampleRadii;
+        std::vector<std::unique_ptr<Master>> masters;
+    };
+
+    const Master& masterFor (GlowSprites::Shape shape, float radius)
+    {
+        if (shape == GlowSprites::Shape::glow)
+        {
+            static const Master glow = makeMaster ([] (juce::Graphics& g)
+            {
+                g.setGradientFill (juce::ColourGradient (juce::Colours::white, kCentre, kCentre,
+                                                         juce::Colours::white.withAlpha (0.0f), kCentre + kRadius,
+                                                         kCentre, true));
+                g.fillRect (0, 0, kSide, kSide);
+            });
+            return glow;
+        }
+
+        static PolygonMasters disc (GlowSprites::Shape::disc), sparkle (GlowSprites::Shape::sparkle),
+            slimSparkle (GlowSprites::Shape::slimSparkle);
+        auto& masters = shape == GlowSprites::Shape::disc ? disc : (shape == GlowSprites::Shape::sparkle ? sparkle : slimSparkle);
+        return masters.forRadius (radius);
+    }
+}
+
+juce::Rectangle<int> GlowSprites::stamp (juce::Image::BitmapData& target, Shape shape, juce::Point<float> centre,
+                                         float radiusX, float radiusY, juce::Colour colour)
+{
+    jassert (target.pixelFormat == juce::Image::ARGB);
+    if (! (radiusX > 0.0f && radiusY > 0.0f) || colour.getAlpha() == 0 || ! centre.isFinite())
+        return {};
+    const int x0 = juce::jmax (0, (int) std::floor (centre.x - radiusX));
+    const int x1 = juce::jmin (target.width, (int) std::ceil (centre.x + radiusX));
+    const int y0 = juce::jmax (0, (int) std::floor (centre.y - radiusY));
+    const int y1 = juce::jmin (target.height, (int) std::ceil (centre.y + radiusY));
+    if (x1 <= x0 || y1 <= y0)
+        return {};
+
+    const auto& master = masterFor (shape, juce::jmax (radiusX, radiusY));
+
+    // Master pixels per target pixel, across and down.
+    const double su = kRadius / (double) radiusX, sv = kRadius / (double) radiusY;
+    const double toCoverage = 1.0 / (su * sv);
+    const auto edgeU = [&] (int x) { return ((double) x - centre.x) * su + kCentre; };
+    const auto edgeV = [&] (int y) { return ((double) y - centre.y) * sv + kCentre; };
+
+    const int columns = x1 - x0;
+    if ((int) columnEdges.size() < columns + 1)
+    {
+        columnEdges.resize ((size_t) columns + 1);
+        rowAbove.resize ((size_t) columns + 1);
+        rowBelow.resize ((size_t) columns + 1);
+    }
+    for (int i = 0; i <= columns; ++i)
+        columnEdges[(size_t) i] = edgeU (x0 + i);
+
+    const double vTop = edgeV (y0);
+    for (int i = 0; i <= columns; ++i)
+        rowAbove[(size_t) i] = master.integral (columnEdges[(size_t) i], vTop);
+
+    const auto source = colour.getPixelARGB();
+    for (int y = y0; y < y1; ++y)
+    {
+        const double v = edgeV (y + 1);
+        for (int i = 0; i <= columns; ++i)
+            rowBelow[(size_t) i] = master.integral (columnEdges[(size_t) i], v);
+
+        auto* pixel = reinterpret_cast<juce::PixelARGB*> (target.getPixelPointer (x0, y));
+        for (int i = 0; i < columns; ++i, pixel = juce::addBytesToPointer (pixel, target.pixelStride))
+        {
+            const double covered = (rowBelow[(size_t) i + 1] - rowBelow[(size_t) i]
+                                    - rowAbove[(size_t) i + 1] + rowAbove[(size_t) i]) * toCoverage;
+            const int level = juce::jlimit (0, 255, (int) std::lround (covered * 255.0));
+            if (level == 255)
+                pixel->blend (source);
+            else if (level > 0)
+                pixel->blend (source, (juce::uint32) level);
+        }
+        std::swap (rowAbove, rowBelow);
+    }
+    return { x0, y0, columns, y1 - y0 };
+}
+
+void GlowSprites::Layer::begin (juce::Rectangle<float> newArea, float newScale)
+{
+    area = newArea;
+    scale = newScale > 0.0f ? newScale : 1.0f;
+    const int w = juce::jmax (1, (int) std::ceil (area.getWidth() * scale));
+    const int h = juce::jmax (1, (int) std::ceil (area.getHeight() * scale));
+
+    if (! image.isValid() || image.getWidth() != w || image.getHeight() != h)
+    {
+        image = juce::Image (juce::Image::ARGB, w, h, true);
+        stamped = {};
+        return;
+    }
+
+    if (stamped.isEmpty())
+        return;
+
+    // Only what the last frame stamped needs clearing.
+    juce::Image::BitmapData pixels (image, stamped.getX(), stamped.getY(), stamped.getWidth(), stamped.getHeight(),
+                                    juce::Image::BitmapData::writeOnly);
+    for (int y = 0; y < pixels.height; ++y)
+        std::memset (pixels.getLinePointer (y), 0, (size_t) pixels.width * (size_t) pixels.pixelStride);
+    stamped = {};
+}
+
+void GlowSprites::Layer::add (Shape shape, juce::Point<float> centre, float radiusX, float radiusY, juce::Colour colour)
+{
+    if (! image.isValid())
+        return;
+    juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readWrite);
+    const auto touched = sprites.stamp (pixels, shape, (centre - area.getPosition()) * scale,
+                                        radiusX * scale, radiusY * scale, colour);
+    if (! touched.isEmpty())
+        stamped = stamped.isEmpty() ? touched : stamped.getUnion (touched);
+}
+
+void GlowSprites::Layer::draw (juce::Graphics& g) const
+{
+    if (stamped.isEmpty())
+        return;
+
+    // A small stamped part is drawn on its own; most of the image, whole.
+    const bool whole = 2 * stamped.getWidth() * stamped.getHeight() > image.getWidth() * image.getHeight();
+    const auto part = whole ? image.getBounds() : stamped;
+    g.setOpacity (1.0f);
+    g.drawImageTransformed (whole ? image : image.getClippedImage (part),
+                            juce::AffineTransform::translation ((float) part.getX(), (float) part.getY())
+                                .scaled (1.0f / scale)
+                                .translated (area.getX(), area.getY()));
+}
+
+} // namespace velmora::ui
