@@ -205,7 +205,7 @@ void EqGraph::drawHeatStrip (juce::Graphics& g)
 {
     HeatDisplay::Marker markers[kNumBands];
     for (int band = 0; band < kNumBands; ++band)
-        markers[band] = { xForFrequency (plainValue (*bandParams[band].freq)), theme::bandColour (band), isBandOn (band) };
+        markers[band] = { nodePosition (band).x, theme::bandColour (band), isBandOn (band) }; // under its node
 
     HeatDisplay::drawHeatStrip (g, heatCurve.data(), (int) heatCurve.size(), markers, kNumBands,
                                 hottestHeat, hottestFrequency, xForFrequency (hottestFrequency));
