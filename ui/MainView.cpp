@@ -5,6 +5,7 @@
 #include "presets/PresetManager.h"
 #include "ui/EditorSettings.h"
 #include "ui/Theme.h"
+#include "ui/UncoveredRepaint.h"
 
 #include <cmath>
 
@@ -262,6 +263,7 @@ void MainView::showMainMenu (juce::Rectangle<int> screenArea)
                             .withTargetScreenArea (screenArea)
                             .withMinimumWidth (200),
                         [safeThis] (int id) { handleMainMenuResult (safeThis, id); });
+    repaintUncoveredOnClose (*this, topModalWindow());
 }
 
 void MainView::handleMainMenuResult (juce::Component::SafePointer<MainView> view, int id)
@@ -345,6 +347,7 @@ void MainView::showSaveDialog()
                              juce::ModalCallbackFunction::create ([safeThis] (int result)
                                                                   { handleSaveDialogResult (safeThis, result); }),
                              true);
+    repaintUncoveredOnClose (*this, dialog);
 }
 
 void MainView::handleSaveDialogResult (juce::Component::SafePointer<MainView> view, int result)
@@ -360,10 +363,15 @@ void MainView::handleSaveDialogResult (juce::Component::SafePointer<MainView> vi
     const bool ok = presets != nullptr && presets->saveUserPreset (name);
 
     if (ok)
+    {
         view->header.refresh();
+    }
     else
+    {
         juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon,
                                                 "Save Preset", "Could not save the preset.");
+        repaintUncoveredOnClose (*view, topModalWindow());
+    }
 }
 
 } // namespace velmora::ui

@@ -7,6 +7,7 @@
 
 #include "plugin/Parameters.h"
 #include "tests/plugin/ProcessorTestSupport.h"
+#include "tests/ui/RepaintCounter.h"
 #include "tests/ui/panels/PanelTestSupport.h"
 #include "ui/MainView.h"
 #include "ui/VelmoraEditor.h"
@@ -380,5 +381,89 @@ TEST (MainMenuInTheEditor, ClosingTheEditorWithTheMenuOpen)
 
     EXPECT_EQ (processor.activeSlot, 0);
     juce::PopupMenu::dismissAllActiveMenus();
+    velmora::test::runMessageLoop();
+}
+
+// Without a window manager nothing redraws the editor where a closed window
+// was unless the editor asks for it: when the save dialog, the failure box or
+// the main menu closes, the view repaints all that lay under it.
+TEST (MainMenuInTheEditor, WhatAClosingWindowCoveredIsRepainted)
+{
+    velmora::test::ScopedSettingsFile settings;
+    velmora::test::ScopedWorkArea area (juce::Rectangle<int> (0, 0, 2560, 1440));
+    velmora::presettest::ScratchFolder userFolder;
+    const auto blocked = userFolder.child ("not-a-folder"); // saving there fails
+    ASSERT_TRUE (blocked.replaceWithText ("x"));
+    VelmoraProcessor processor;
+    velmora::test::useUserPresetFolder (processor, blocked);
+    processor.uiScale = 1.0f;
+
+    auto editor = std::make_unique<VelmoraEditor> (processor);
+    editor->setTopLeftPosition (360, 150); // under the screen's centre, where boxes open
+    editor->addToDesktop (juce::ComponentPeer::windowIsTemporary);
+    editor->setVisible (true);
+    auto& view = editor->getMainView();
+    view.stopTimer();
+
+    const auto modalCount = [] { return juce::ModalComponentManager::getInstance()->getNumModalComponents(); };
+    const auto topModal = [] { return juce::ModalComponentManager::getInstance()->getModalComponent (0); };
+
+    // Closes the window with `close`, then checks that everything of the view
+    // it covered was asked to repaint.
+    const auto expectUncoveredRepainted = [&] (juce::Component& window, const std::function<void()>& close)
+    {
+        const auto covered = view.getLocalArea (nullptr, window.getScreenBounds()).getIntersection (view.getLocalBounds());
+        ASSERT_FALSE (covered.isEmpty()) << "the window does not lie over the editor";
+
+        velmora::test::RepaintCounter repaints (view);
+        close();
+        velmora::test::runMessageLoop();
+        EXPECT_TRUE (repaints.areas.containsRectangle (covered))
+            << "covered " << covered.toString() << ", repainted " << repaints.areas.getBounds().toString();
+    };
+
+    {
+        SCOPED_TRACE ("save dialog");
+        view.showSaveDialog();
+        auto* dialog = view.saveDialog.getComponent();
+        ASSERT_NE (dialog, nullptr);
+        expectUncoveredRepainted (*dialog, [dialog] { dialog->exitModalState (0); });
+        EXPECT_EQ (view.saveDialog.getComponent(), nullptr);
+    }
+    {
+        SCOPED_TRACE ("failure box");
+        view.showSaveDialog();
+        ASSERT_NE (view.saveDialog.getComponent(), nullptr);
+        view.saveDialog->getTextEditor ("name")->setText ("Lost Preset");
+        const int before = modalCount();
+        MainView::handleSaveDialogResult (&view, 1);
+        ASSERT_EQ (modalCount(), before + 1);
+        auto* box = topModal();
+        ASSERT_NE (box, view.saveDialog.getComponent());
+        view.saveDialog->exitModalState (0);
+        velmora::test::runMessageLoop();
+        expectUncoveredRepainted (*box, [box] { box->exitModalState (0); });
+        EXPECT_EQ (modalCount(), before - 1);
+    }
+    {
+        SCOPED_TRACE ("main menu, Show Harmonic Orbit");
+        auto& header = view.header;
+        const auto button = header.getLayout().menuButton.getCentre();
+        header.mouseDown (velmora::test::makeMouseEvent (header, button, button));
+        auto* menu = topModal();
+        ASSERT_NE (menu, nullptr);
+        ASSERT_EQ (menu->getName(), "menu");
+        const bool collapsed = view.orbit.isCollapsed();
+        expectUncoveredRepainted (*menu, [menu]
+        {
+            for (int i = 0; i < 6; ++i)
+                menu->keyPressed (juce::KeyPress (juce::KeyPress::downKey));
+            menu->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+        });
+        EXPECT_NE (view.orbit.isCollapsed(), collapsed);
+    }
+
+    juce::PopupMenu::dismissAllActiveMenus();
+    editor.reset();
     velmora::test::runMessageLoop();
 }
