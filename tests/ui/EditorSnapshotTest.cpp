@@ -122,3 +122,36 @@ TEST (EditorSnapshot, MenuButtonShowsThreeBarsAtEveryScale)
                       "menu-button-scale-" + juce::String (scale) + ".png");
     }
 }
+
+// Every parameter at the low end of its range, then at the high end, drawn at
+// the three scales for inspection (editor-ends-low-0.5.png ...): gains at -12
+// and +18 dB, frequencies at 20 Hz and 20 kHz, Q at its ends, air at 0 and
+// 100 %. The pictures are opaque and the same on a second paint.
+TEST (EditorSnapshot, EveryRangeAtBothEnds)
+{
+    ScopedSettingsFile settings;
+    ScopedWorkArea area (juce::Rectangle<int> (0, 0, 2560, 1440));
+    VelmoraProcessor processor;
+
+    for (const float end : { 0.0f, 1.0f })
+    {
+        for (auto* parameter : processor.getParameters())
+            parameter->setValueNotifyingHost (end);
+
+        for (const float scale : { 0.5f, 1.0f, 2.0f })
+        {
+            SCOPED_TRACE (juce::String (end) + " at scale " + juce::String (scale));
+            VelmoraEditor editor (processor);
+            editor.setScale (scale);
+            auto& view = editor.getMainView();
+            view.stopTimer();
+            for (int frame = 0; frame < 40; ++frame) // the graph's range settles
+                view.tick (0.033f);
+
+            const auto image = editor.createComponentSnapshot (editor.getLocalBounds(), true, 1.0f);
+            writePng (image, "editor-ends-" + juce::String (end == 0.0f ? "low-" : "high-") + juce::String (scale) + ".png");
+            EXPECT_EQ (image.getPixelAt (image.getWidth() - 1, image.getHeight() - 1).getAlpha(), 255);
+            EXPECT_TRUE (velmora::test::sameImage (image, editor.createComponentSnapshot (editor.getLocalBounds(), true, 1.0f)));
+        }
+    }
+}
