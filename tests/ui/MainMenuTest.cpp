@@ -385,8 +385,9 @@ TEST (MainMenuInTheEditor, ClosingTheEditorWithTheMenuOpen)
 }
 
 // Without a window manager nothing redraws the editor where a closed window
-// was unless the editor asks for it: when the save dialog, the failure box or
-// the main menu closes, the view repaints all that lay under it.
+// was unless the editor asks for it: when the save dialog, the failure box,
+// the main menu or another of the editor's menus closes, the view repaints
+// all that lay under it.
 TEST (MainMenuInTheEditor, WhatAClosingWindowCoveredIsRepainted)
 {
     velmora::test::ScopedSettingsFile settings;
@@ -408,14 +409,14 @@ TEST (MainMenuInTheEditor, WhatAClosingWindowCoveredIsRepainted)
     const auto modalCount = [] { return juce::ModalComponentManager::getInstance()->getNumModalComponents(); };
     const auto topModal = [] { return juce::ModalComponentManager::getInstance()->getModalComponent (0); };
 
-    // Closes the window with `close`, then checks that everything of the view
-    // it covered was asked to repaint.
+    // Closes the window with `close`, then checks that everything of the
+    // editor it covered was asked to repaint.
     const auto expectUncoveredRepainted = [&] (juce::Component& window, const std::function<void()>& close)
     {
-        const auto covered = view.getLocalArea (nullptr, window.getScreenBounds()).getIntersection (view.getLocalBounds());
+        const auto covered = editor->getLocalArea (nullptr, window.getScreenBounds()).getIntersection (editor->getLocalBounds());
         ASSERT_FALSE (covered.isEmpty()) << "the window does not lie over the editor";
 
-        velmora::test::RepaintCounter repaints (view);
+        velmora::test::RepaintCounter repaints (*editor);
         close();
         velmora::test::runMessageLoop();
         EXPECT_TRUE (repaints.areas.containsRectangle (covered))
@@ -461,6 +462,30 @@ TEST (MainMenuInTheEditor, WhatAClosingWindowCoveredIsRepainted)
             menu->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
         });
         EXPECT_NE (view.orbit.isCollapsed(), collapsed);
+    }
+    {
+        SCOPED_TRACE ("header's preset menu, dismissed");
+        auto& header = view.header;
+        const auto box = header.getLayout().presetBox.getCentre();
+        header.mouseDown (velmora::test::makeMouseEvent (header, box, box));
+        auto* menu = topModal();
+        ASSERT_NE (menu, nullptr);
+        ASSERT_EQ (menu->getName(), "menu");
+        expectUncoveredRepainted (*menu, [menu] { menu->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)); });
+    }
+    {
+        SCOPED_TRACE ("type picker's menu, Tape");
+        auto& picker = view.towers[2]->picker;
+        const auto centre = picker.getLocalBounds().getCentre().toFloat();
+        picker.mouseDown (velmora::test::makeMouseEvent (picker, centre, centre));
+        auto* menu = topModal();
+        ASSERT_NE (menu, nullptr);
+        ASSERT_EQ (menu->getName(), "menu");
+        expectUncoveredRepainted (*menu, [menu]
+        {
+            menu->keyPressed (juce::KeyPress (juce::KeyPress::downKey));
+            menu->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+        });
     }
 
     juce::PopupMenu::dismissAllActiveMenus();

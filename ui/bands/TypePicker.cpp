@@ -2,6 +2,7 @@
 
 #include "plugin/Parameters.h"
 #include "ui/Theme.h"
+#include "ui/UncoveredRepaint.h"
 #include "ui/controls/ControlDrawing.h"
 #include "ui/controls/ParameterBinding.h"
 #include "ui/controls/ReadoutFormat.h"
@@ -169,6 +170,7 @@ void TypePicker::showMenu()
                                {
                                    handleMenuResult (safe, result, juce::ModifierKeys::getCurrentModifiersRealtime());
                                });
+    repaintUncoveredOnClose (*getTopLevelComponent(), topModalWindow());
 }
 
 void TypePicker::mouseEnter (const juce::MouseEvent&)

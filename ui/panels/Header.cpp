@@ -4,6 +4,7 @@
 #include "plugin/VelmoraProcessor.h"
 #include "presets/PresetManager.h"
 #include "ui/Theme.h"
+#include "ui/UncoveredRepaint.h"
 #include "ui/controls/ReadoutFormat.h"
 
 #include <cmath>
@@ -338,6 +339,7 @@ void Header::showMenu (juce::PopupMenu menu, juce::Rectangle<float> box, int min
 
     juce::Component::SafePointer<Header> safeThis (this);
     menu.showMenuAsync (options, [safeThis, handler] (int id) { handler (safeThis, id); });
+    repaintUncoveredOnClose (*getTopLevelComponent(), topModalWindow());
 }
 
 void Header::showPresetMenu()
