@@ -446,46 +446,41 @@ TEST (MainMenuInTheEditor, WhatAClosingWindowCoveredIsRepainted)
         expectUncoveredRepainted (*box, [box] { box->exitModalState (0); });
         EXPECT_EQ (modalCount(), before - 1);
     }
+    // Opens a menu with a press on a component; null unless a menu opened.
+    const auto openMenu = [&] (juce::Component& component, juce::Point<float> at) -> juce::Component*
+    {
+        component.mouseDown (velmora::test::makeMouseEvent (component, at, at));
+        auto* menu = topModal();
+        return menu != nullptr && menu->getName() == "menu" ? menu : nullptr;
+    };
+    // Picks the menu's n-th item with the keys (0: dismisses it).
+    const auto pick = [] (juce::Component& menu, int item)
+    {
+        for (int i = 0; i < item; ++i)
+            menu.keyPressed (juce::KeyPress (juce::KeyPress::downKey));
+        menu.keyPressed (juce::KeyPress (item > 0 ? juce::KeyPress::returnKey : juce::KeyPress::escapeKey));
+    };
+
     {
         SCOPED_TRACE ("main menu, Show Harmonic Orbit");
-        auto& header = view.header;
-        const auto button = header.getLayout().menuButton.getCentre();
-        header.mouseDown (velmora::test::makeMouseEvent (header, button, button));
-        auto* menu = topModal();
+        auto* menu = openMenu (view.header, view.header.getLayout().menuButton.getCentre());
         ASSERT_NE (menu, nullptr);
-        ASSERT_EQ (menu->getName(), "menu");
         const bool collapsed = view.orbit.isCollapsed();
-        expectUncoveredRepainted (*menu, [menu]
-        {
-            for (int i = 0; i < 6; ++i)
-                menu->keyPressed (juce::KeyPress (juce::KeyPress::downKey));
-            menu->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
-        });
+        expectUncoveredRepainted (*menu, [&] { pick (*menu, 6); });
         EXPECT_NE (view.orbit.isCollapsed(), collapsed);
     }
     {
         SCOPED_TRACE ("header's preset menu, dismissed");
-        auto& header = view.header;
-        const auto box = header.getLayout().presetBox.getCentre();
-        header.mouseDown (velmora::test::makeMouseEvent (header, box, box));
-        auto* menu = topModal();
+        auto* menu = openMenu (view.header, view.header.getLayout().presetBox.getCentre());
         ASSERT_NE (menu, nullptr);
-        ASSERT_EQ (menu->getName(), "menu");
-        expectUncoveredRepainted (*menu, [menu] { menu->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)); });
+        expectUncoveredRepainted (*menu, [&] { pick (*menu, 0); });
     }
     {
-        SCOPED_TRACE ("type picker's menu, Tape");
+        SCOPED_TRACE ("type picker's menu, its first type");
         auto& picker = view.towers[2]->picker;
-        const auto centre = picker.getLocalBounds().getCentre().toFloat();
-        picker.mouseDown (velmora::test::makeMouseEvent (picker, centre, centre));
-        auto* menu = topModal();
+        auto* menu = openMenu (picker, picker.getLocalBounds().getCentre().toFloat());
         ASSERT_NE (menu, nullptr);
-        ASSERT_EQ (menu->getName(), "menu");
-        expectUncoveredRepainted (*menu, [menu]
-        {
-            menu->keyPressed (juce::KeyPress (juce::KeyPress::downKey));
-            menu->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
-        });
+        expectUncoveredRepainted (*menu, [&] { pick (*menu, 1); });
     }
 
     juce::PopupMenu::dismissAllActiveMenus();
