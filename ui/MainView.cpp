@@ -6,6 +6,7 @@
 #include "ui/EditorSettings.h"
 #include "ui/SizeMenu.h"
 #include "ui/Theme.h"
+#include "ui/UncoveredRepaint.h"
 #include "ui/controls/KeyboardFocus.h"
 
 #include <cmath>
@@ -279,6 +280,7 @@ void MainView::showMainMenu (juce::Rectangle<int> screenArea)
                             .withTargetScreenArea (screenArea)
                             .withMinimumWidth (200),
                         [safeThis] (int id) { handleMainMenuResult (safeThis, id); });
+    repaintUncoveredOnClose (*this, topModalWindow());
 }
 
 void MainView::handleMainMenuResult (juce::Component::SafePointer<MainView> view, int id)
@@ -378,6 +380,7 @@ void MainView::showSaveDialog()
                              juce::ModalCallbackFunction::create ([safeThis] (int result)
                                                                   { handleSaveDialogResult (safeThis, result); }),
                              true);
+    repaintUncoveredOnClose (*this, dialog);
 }
 
 void MainView::focusNameField (juce::AlertWindow& dialog)
@@ -405,10 +408,15 @@ void MainView::handleSaveDialogResult (juce::Component::SafePointer<MainView> vi
     const bool ok = presets != nullptr && presets->saveUserPreset (name);
 
     if (ok)
+    {
         view->header.refresh();
+    }
     else
+    {
         juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon,
                                                 "Save Preset", "Could not save the preset.");
+        repaintUncoveredOnClose (*view, topModalWindow());
+    }
 }
 
 } // namespace velmora::ui

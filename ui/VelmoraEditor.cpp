@@ -4,6 +4,7 @@
 #include "ui/EditorSettings.h"
 #include "ui/SizeMenu.h"
 #include "ui/Theme.h"
+#include "ui/controls/KeyboardFocus.h"
 
 #include <cmath>
 
@@ -19,7 +20,11 @@ VelmoraEditor::VelmoraEditor (VelmoraProcessor& p)
     addAndMakeVisible (view);
     view.onScaleChange = [this] (float scale) { applyPickedScale (scale); };
 
-    setResizable (true, true);
+    // Resizable by the host and by the editor's own corner.
+    setResizable (true, false);
+    resizer.setAlwaysOnTop (true);
+    velmora::ui::refuseKeyboardFocus (resizer);
+    addAndMakeVisible (resizer);
     setResizeLimits (kBaseWidth / 2, kBaseHeight / 2, kBaseWidth * 2, kBaseHeight * 2);
     getConstrainer()->setFixedAspectRatio ((double) kBaseWidth / (double) kBaseHeight);
 
@@ -62,6 +67,9 @@ void VelmoraEditor::resized()
     view.setTransform (juce::AffineTransform::scale (scale));
     view.setBounds (0, 0, kBaseWidth, kBaseHeight);
     view.setUiScale (scale);
+
+    const int corner = juce::roundToInt (kResizerSize * scale);
+    resizer.setBounds (getWidth() - corner, getHeight() - corner, corner, corner);
 
     if (ready)
     {

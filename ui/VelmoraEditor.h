@@ -21,6 +21,8 @@ public:
     static constexpr int kBaseHeight = 900;
     static constexpr float kMinScale = 0.5f;
     static constexpr float kMaxScale = 2.0f;
+    // The resize corner's side at scale 1, in pixels (JUCE's own size).
+    static constexpr float kResizerSize = 18.0f;
 
     explicit VelmoraEditor (VelmoraProcessor& processor);
     ~VelmoraEditor() override;
@@ -52,6 +54,7 @@ public:
 
     velmora::ui::MainView& getMainView() { return view; }
     bool isScaleDirty() const { return scaleDirty; }
+    juce::Component& getResizeCorner() { return resizer; }
 
 private:
     void applyPickedScale (float scale);
@@ -60,6 +63,10 @@ private:
     VelmoraProcessor& processorRef;
     velmora::ui::VelmoraLookAndFeel lookAndFeel;
     velmora::ui::MainView view;
+    // The editor's own resize corner in place of JUCE's fixed 18 px one: it
+    // grows and shrinks with the view, so that at every scale it stays in
+    // the margin beside the bottom bar instead of covering its QUALITY box.
+    juce::ResizableCornerComponent resizer { this, getConstrainer() };
     juce::TooltipWindow tooltipWindow;
     bool ready = false;
     bool scaleDirty = false;

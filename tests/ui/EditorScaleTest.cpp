@@ -133,6 +133,50 @@ TEST_F (EditorScale, ResizesKeepAspectAndLimitsAndReachTheProcessor)
     }
 }
 
+// The resize corner keeps off the bottom bar's QUALITY box at every scale:
+// it neither draws over the box nor takes presses inside it, and it stays at
+// the editor's bottom-right corner, which stays resizable.
+TEST_F (EditorScale, ResizeCornerKeepsOffTheQualityBox)
+{
+    ScopedWorkArea area (juce::Rectangle<int> (0, 0, 2560, 1440));
+    auto editor = openEditor();
+    editor->setVisible (true); // hit tests find only visible components
+    EXPECT_TRUE (editor->isResizable());
+
+    juce::Component* corner = nullptr;
+    for (auto* child : editor->getChildren())
+        if (dynamic_cast<juce::ResizableCornerComponent*> (child) != nullptr)
+            corner = child;
+    ASSERT_NE (corner, nullptr);
+
+    auto& bar = editor->getMainView().bottomBar;
+    for (const float scale : { 0.5f, 0.75f, 1.0f, 1.5f, 2.0f })
+    {
+        SCOPED_TRACE (scale);
+        editor->setScale (scale);
+        EXPECT_TRUE (corner->isVisible());
+        EXPECT_EQ (corner->getRight(), editor->getWidth());
+        EXPECT_EQ (corner->getBottom(), editor->getHeight());
+        EXPECT_GE (corner->getWidth(), 9);
+
+        const auto box = editor->getLocalArea (&bar, bar.captions[2].area.toNearestInt());
+        ASSERT_EQ (juce::String (bar.captions[2].text), "QUALITY");
+
+        // Presses in the box reach the box, not the corner.
+        for (int y = box.getY(); y < box.getBottom(); ++y)
+            for (int x = box.getX(); x < box.getRight(); ++x)
+                if (editor->getComponentAt (x, y) == corner)
+                    FAIL() << "the corner takes a press at " << x << ", " << y;
+
+        // The box looks the same with and without the corner.
+        const auto with = editor->createComponentSnapshot (box, true, 1.0f);
+        corner->setVisible (false);
+        const auto without = editor->createComponentSnapshot (box, true, 1.0f);
+        corner->setVisible (true);
+        EXPECT_TRUE (velmora::test::sameImage (with, without));
+    }
+}
+
 TEST_F (EditorScale, CornerDragKeepsAspectAndIsSavedAtClose)
 {
     ScopedWorkArea area (juce::Rectangle<int> (0, 0, 2560, 1440));

@@ -79,3 +79,79 @@ TEST (EditorSnapshot, SaveDialogWearsTheTheme)
     EXPECT_NEAR (corner.getRed(), velmora::ui::theme::panel.getRed(), 3);
     EXPECT_NEAR (corner.getBlue(), velmora::ui::theme::panel.getBlue(), 3);
 }
+
+// The header's menu button shows its three bars apart at every scale, also at
+// half size where 1.6-unit bars 4 units apart would blur into one block.
+TEST (EditorSnapshot, MenuButtonShowsThreeBarsAtEveryScale)
+{
+    ScopedSettingsFile settings;
+    ScopedWorkArea area (juce::Rectangle<int> (0, 0, 2560, 1440));
+    VelmoraProcessor processor;
+    VelmoraEditor editor (processor);
+    auto& header = editor.getMainView().header;
+
+    for (const float scale : { 0.5f, 0.75f, 1.0f, 1.25f, 2.0f })
+    {
+        SCOPED_TRACE (scale);
+        editor.setScale (scale);
+        const auto button = editor.getLocalArea (&header, header.getLayout().menuButton.toNearestInt());
+        const auto image = editor.createComponentSnapshot (button, true, 1.0f);
+
+        // Down the middle of the bars: light runs separated by dark rows.
+        const int x = image.getWidth() / 2;
+        float darkest = 1.0f, lightest = 0.0f;
+        for (int y = 0; y < image.getHeight(); ++y)
+        {
+            const float b = image.getPixelAt (x, y).getPerceivedBrightness();
+            darkest = juce::jmin (darkest, b);
+            lightest = juce::jmax (lightest, b);
+        }
+        const float threshold = (darkest + lightest) * 0.5f;
+        int runs = 0;
+        bool inRun = false;
+        for (int y = 0; y < image.getHeight(); ++y)
+        {
+            const bool light = image.getPixelAt (x, y).getPerceivedBrightness() > threshold;
+            runs += light && ! inRun ? 1 : 0;
+            inRun = light;
+        }
+        EXPECT_EQ (runs, 3);
+        EXPECT_GT (lightest - darkest, 0.3f);
+        if (scale == 0.5f || scale == 2.0f)
+            writePng (image.rescaled (image.getWidth() * 4, image.getHeight() * 4, juce::Graphics::lowResamplingQuality),
+                      "menu-button-scale-" + juce::String (scale) + ".png");
+    }
+}
+
+// Every parameter at the low end of its range, then at the high end, drawn at
+// the three scales for inspection (editor-ends-low-0.5.png ...): gains at -12
+// and +18 dB, frequencies at 20 Hz and 20 kHz, Q at its ends, air at 0 and
+// 100 %. The pictures are opaque and the same on a second paint.
+TEST (EditorSnapshot, EveryRangeAtBothEnds)
+{
+    ScopedSettingsFile settings;
+    ScopedWorkArea area (juce::Rectangle<int> (0, 0, 2560, 1440));
+    VelmoraProcessor processor;
+
+    for (const float end : { 0.0f, 1.0f })
+    {
+        for (auto* parameter : processor.getParameters())
+            parameter->setValueNotifyingHost (end);
+
+        for (const float scale : { 0.5f, 1.0f, 2.0f })
+        {
+            SCOPED_TRACE (juce::String (end) + " at scale " + juce::String (scale));
+            VelmoraEditor editor (processor);
+            editor.setScale (scale);
+            auto& view = editor.getMainView();
+            view.stopTimer();
+            for (int frame = 0; frame < 40; ++frame) // the graph's range settles
+                view.tick (0.033f);
+
+            const auto image = editor.createComponentSnapshot (editor.getLocalBounds(), true, 1.0f);
+            writePng (image, "editor-ends-" + juce::String (end == 0.0f ? "low-" : "high-") + juce::String (scale) + ".png");
+            EXPECT_EQ (image.getPixelAt (image.getWidth() - 1, image.getHeight() - 1).getAlpha(), 255);
+            EXPECT_TRUE (velmora::test::sameImage (image, editor.createComponentSnapshot (editor.getLocalBounds(), true, 1.0f)));
+        }
+    }
+}

@@ -10,6 +10,7 @@
 #include "tests/plugin/ProcessorTestSupport.h"
 #include "tests/presets/OpenerTestSupport.h"
 #include "tests/robustness/TemporaryHome.h"
+#include "tests/ui/RepaintCounter.h"
 #include "tests/ui/controls/DesktopMouse.h"
 #include "tests/ui/panels/PanelTestSupport.h"
 #include "ui/MainView.h"
@@ -527,5 +528,104 @@ TEST_F (MainMenuInTheEditor, ClosingTheEditorWithTheMenuOpen)
 
     EXPECT_EQ (processor.activeSlot, 0);
     juce::PopupMenu::dismissAllActiveMenus();
+    velmora::test::runMessageLoop();
+}
+
+// Without a window manager nothing redraws the editor where a closed window
+// was unless the editor asks for it: when the save dialog, the failure box,
+// the main menu or another of the editor's menus closes, the view repaints
+// all that lay under it.
+TEST_F (MainMenuInTheEditor, WhatAClosingWindowCoveredIsRepainted)
+{
+    const auto blocked = userFolder.child ("not-a-folder"); // saving there fails
+    ASSERT_TRUE (blocked.replaceWithText ("x"));
+    velmora::test::useUserPresetFolder (processor, blocked);
+
+    auto editor = std::make_unique<VelmoraEditor> (processor);
+    editor->setTopLeftPosition (360, 150); // under the screen's centre, where boxes open
+    editor->addToDesktop (juce::ComponentPeer::windowIsTemporary);
+    editor->setVisible (true);
+    auto& view = editor->getMainView();
+    view.stopTimer();
+
+    const auto modalCount = [] { return juce::ModalComponentManager::getInstance()->getNumModalComponents(); };
+    const auto topModal = [] { return juce::ModalComponentManager::getInstance()->getModalComponent (0); };
+
+    // Closes the window with `close`, then checks that everything of the
+    // editor it covered was asked to repaint.
+    const auto expectUncoveredRepainted = [&] (juce::Component& window, const std::function<void()>& close)
+    {
+        const auto covered = editor->getLocalArea (nullptr, window.getScreenBounds()).getIntersection (editor->getLocalBounds());
+        ASSERT_FALSE (covered.isEmpty()) << "the window does not lie over the editor";
+
+        velmora::test::RepaintCounter repaints (*editor);
+        close();
+        velmora::test::runMessageLoop();
+        EXPECT_TRUE (repaints.areas.containsRectangle (covered))
+            << "covered " << covered.toString() << ", repainted " << repaints.areas.getBounds().toString();
+    };
+
+    {
+        SCOPED_TRACE ("save dialog");
+        view.showSaveDialog();
+        auto* dialog = view.saveDialog.getComponent();
+        ASSERT_NE (dialog, nullptr);
+        expectUncoveredRepainted (*dialog, [dialog] { dialog->exitModalState (0); });
+        EXPECT_EQ (view.saveDialog.getComponent(), nullptr);
+    }
+    {
+        SCOPED_TRACE ("failure box");
+        view.showSaveDialog();
+        ASSERT_NE (view.saveDialog.getComponent(), nullptr);
+        view.saveDialog->getTextEditor ("name")->setText ("Lost Preset");
+        const int before = modalCount();
+        MainView::handleSaveDialogResult (&view, 1);
+        ASSERT_EQ (modalCount(), before + 1);
+        auto* box = topModal();
+        ASSERT_NE (box, view.saveDialog.getComponent());
+        view.saveDialog->exitModalState (0);
+        velmora::test::runMessageLoop();
+        expectUncoveredRepainted (*box, [box] { box->exitModalState (0); });
+        EXPECT_EQ (modalCount(), before - 1);
+    }
+    // Opens a menu with a press on a component; null unless a menu opened.
+    const auto openMenu = [&] (juce::Component& component, juce::Point<float> at) -> juce::Component*
+    {
+        component.mouseDown (velmora::test::makeMouseEvent (component, at, at));
+        auto* menu = topModal();
+        return menu != nullptr && menu->getName() == "menu" ? menu : nullptr;
+    };
+    // Picks the menu's n-th item with the keys (0: dismisses it).
+    const auto pick = [] (juce::Component& menu, int item)
+    {
+        for (int i = 0; i < item; ++i)
+            menu.keyPressed (juce::KeyPress (juce::KeyPress::downKey));
+        menu.keyPressed (juce::KeyPress (item > 0 ? juce::KeyPress::returnKey : juce::KeyPress::escapeKey));
+    };
+
+    {
+        SCOPED_TRACE ("main menu, Show Harmonic Orbit");
+        auto* menu = openMenu (view.header, view.header.getLayout().menuButton.getCentre());
+        ASSERT_NE (menu, nullptr);
+        const bool collapsed = view.orbit.isCollapsed();
+        expectUncoveredRepainted (*menu, [&] { pick (*menu, 6); });
+        EXPECT_NE (view.orbit.isCollapsed(), collapsed);
+    }
+    {
+        SCOPED_TRACE ("header's preset menu, dismissed");
+        auto* menu = openMenu (view.header, view.header.getLayout().presetBox.getCentre());
+        ASSERT_NE (menu, nullptr);
+        expectUncoveredRepainted (*menu, [&] { pick (*menu, 0); });
+    }
+    {
+        SCOPED_TRACE ("type picker's menu, its first type");
+        auto& picker = view.towers[2]->picker;
+        auto* menu = openMenu (picker, picker.getLocalBounds().getCentre().toFloat());
+        ASSERT_NE (menu, nullptr);
+        expectUncoveredRepainted (*menu, [&] { pick (*menu, 1); });
+    }
+
+    juce::PopupMenu::dismissAllActiveMenus();
+    editor.reset();
     velmora::test::runMessageLoop();
 }

@@ -25,6 +25,7 @@ public:
         // The component owns the hook and deletes it when it is replaced.
         target.setCachedComponentImage (new Hook (*this));
         count = 0; // attaching repaints once
+        areas.clear();
     }
 
     ~RepaintCounter() { detach(); }
@@ -37,8 +38,10 @@ public:
     }
 
     int count = 0;
-    // The last requested area in the component's own coordinates.
+    // The last requested area in the component's own coordinates, and all of
+    // them together.
     juce::Rectangle<int> lastArea;
+    juce::RectangleList<int> areas;
 
 private:
     struct Hook : public juce::CachedComponentImage
@@ -51,12 +54,14 @@ private:
             ++counter.count;
             if (auto* c = counter.component.getComponent())
                 counter.lastArea = c->getLocalBounds();
+            counter.areas.add (counter.lastArea);
             return false;
         }
         bool invalidate (const juce::Rectangle<int>& area) override
         {
             ++counter.count;
             counter.lastArea = area;
+            counter.areas.add (area);
             return false;
         }
         void releaseResources() override {}

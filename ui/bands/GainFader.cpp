@@ -12,7 +12,11 @@ namespace velmora::ui
 
 namespace
 {
-    constexpr float kZeroY = 103.2f;
+    // The handle travels from y 11 (+18 dB) to y 161 (-12 dB), 5 px per dB:
+    // its body (22 px) and shadow (2 px below) stay whole inside the
+    // fader's 174 px at both ends, while the rail reaches a little past them.
+    constexpr float kTravelTop = 11.0f, kTravelLength = 150.0f;
+    constexpr float kZeroY = kTravelTop + 0.6f * kTravelLength; // 0 dB at y 101
     constexpr float kPixelsPerDb = 18.0f;
     constexpr float kWheelDb = 0.5f;
     constexpr int kMaxEmbers = 10;
@@ -41,7 +45,7 @@ GainFader::~GainFader() = default; // the binding closes an open drag gesture
 
 float GainFader::yForDb (float dB)
 {
-    return 6.0f + (1.0f - (dB + 12.0f) / 30.0f) * 162.0f;
+    return kTravelTop + (1.0f - (dB + 12.0f) / 30.0f) * kTravelLength;
 }
 
 float GainFader::barLevel (float ratio)

@@ -37,7 +37,8 @@ public:
     void mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel) override;
     void paint (juce::Graphics& g) override;
 
-    // Handle centre for a gain: +18 dB at y 6, 0 dB at 103.2, -12 dB at 168.
+    // Handle centre for a gain: +18 dB at y 11, 0 dB at 101, -12 dB at 161, so
+    // that the whole handle stays inside the fader at both ends.
     static float yForDb (float dB);
     // Length share of an H bar for a ratio: -60 dB empty, -4 dB and above full.
     static float barLevel (float ratio);

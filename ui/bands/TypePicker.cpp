@@ -2,6 +2,7 @@
 
 #include "plugin/Parameters.h"
 #include "ui/Theme.h"
+#include "ui/UncoveredRepaint.h"
 #include "ui/controls/ControlDrawing.h"
 #include "ui/controls/KeyboardFocus.h"
 #include "ui/controls/ParameterBinding.h"
@@ -171,6 +172,7 @@ void TypePicker::showMenu()
                                {
                                    handleMenuResult (safe, result, juce::ModifierKeys::getCurrentModifiersRealtime());
                                });
+    repaintUncoveredOnClose (*getTopLevelComponent(), topModalWindow());
 }
 
 void TypePicker::mouseEnter (const juce::MouseEvent&)

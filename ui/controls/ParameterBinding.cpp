@@ -137,7 +137,7 @@ void ParameterBinding::setValueAsCompleteGesture (float newValue)
 float ParameterBinding::wheelSteps (const juce::MouseWheelDetails& wheel)
 {
     const float delta = wheel.isReversed ? -wheel.deltaY : wheel.deltaY;
-    const float steps = juce::jlimit (-3.0f, 3.0f, delta / 0.47f);
+    const float steps = juce::jlimit (-3.0f, 3.0f, delta / kWheelNotch);
 
     // NaN fails the comparison and is ignored like a tiny step.
     return std::abs (steps) >= 0.0001f ? steps : 0.0f;

@@ -7,9 +7,10 @@
 //  - A press opens a change gesture, drag steps are sent inside it and the
 //    release closes it. A press with Alt resets the parameter to its default
 //    as one complete gesture and starts no drag.
-//  - One wheel step is deltaY / 0.47 (negated for a reversed wheel), clamped
-//    to -3..+3; an event below 0.0001 steps is ignored. A wheel step joins an
-//    open drag gesture, otherwise it is one complete gesture of its own.
+//  - One notch of the mouse wheel is one step: a step is deltaY / kWheelNotch
+//    (negated for a reversed wheel), clamped to -3..+3; an event below 0.0001
+//    steps is ignored. A wheel step joins an open drag gesture, otherwise it
+//    is one complete gesture of its own.
 //  - Shift or Ctrl makes every drag and wheel increment 0.2 times as large.
 //  - A binding destroyed during a drag closes its gesture.
 //
@@ -87,6 +88,15 @@ public:
     void setValueAsCompleteGesture (float newValue);
 
     //------------------------------------------------------------------
+    // The deltaY that one notch of a mouse wheel delivers on this platform:
+    // JUCE's X11 peer reports 50/256 per notch; elsewhere the editor counts
+    // 0.47 (about 120/256) as one notch.
+   #if JUCE_LINUX || JUCE_BSD
+    static constexpr float kWheelNotch = 50.0f / 256.0f;
+   #else
+    static constexpr float kWheelNotch = 0.47f;
+   #endif
+
     // The increments of the rules: the wheel steps of an event (0 when it is
     // ignored) and the fine factor of the modifiers.
     static float wheelSteps (const juce::MouseWheelDetails& wheel);

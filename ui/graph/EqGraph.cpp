@@ -19,6 +19,8 @@ namespace
 {
     constexpr double kPi = 3.14159265358979323846;
 
+    constexpr float kHandleReach = 8.0f;
+
     // Curves may run a little past the plot before they are cut off.
     constexpr float kCurveTop = 20.0f, kCurveBottom = 348.0f;
 
@@ -167,7 +169,7 @@ float EqGraph::dbAtY (float y) const
     return topDb - (y - kPlotTop) / pixelsPerDb();
 }
 
-juce::Point<float> EqGraph::nodePosition (int band) const
+juce::Point<float> EqGraph::nodeValuePosition (int band) const
 {
     const auto& bp = bandParams[band];
     const float gain = plainValue (*bp.gain);
@@ -175,6 +177,13 @@ juce::Point<float> EqGraph::nodePosition (int band) const
     // A shelf reaches its full gain only far from its corner; its node sits
     // at half the gain, where the corner is.
     return { xForFrequency (plainValue (*bp.freq)), yForDb (isShelf (band) ? gain * 0.5f : gain) };
+}
+
+juce::Point<float> EqGraph::nodePosition (int band) const
+{
+    const auto value = nodeValuePosition (band);
+    return { juce::jlimit (kNodeReach, kAxisWidth - kNodeReach, value.x),
+             juce::jlimit (kPlotTop, kPlotBottom, value.y) };
 }
 
 float EqGraph::handleOffset (int band) const
@@ -187,7 +196,9 @@ juce::Point<float> EqGraph::handlePosition (int band, bool upper) const
     const auto node = nodePosition (band);
     const float offset = handleOffset (band) * (upper ? 1.0f : -1.0f);
     const float hz = plainValue (*bandParams[band].freq) * std::pow (2.0f, offset);
-    return { juce::jlimit (6.0f, 1162.0f, xForFrequency (hz)), node.y };
+    // Kept far enough inside that the whole diamond (half-diagonal 7.1 plus
+    // its stroke) shows.
+    return { juce::jlimit (kHandleReach, kAxisWidth - kHandleReach, xForFrequency (hz)), node.y };
 }
 
 bool EqGraph::isBandOn (int band) const

@@ -110,7 +110,14 @@ public:
     float pixelsPerDb() const;
     float yForDb (float db) const;
     float dbAtY (float y) const;
+    // Where a band's node is drawn and hit: its value's place on the plot
+    // (nodeValuePosition), held kNodeReach inside the plot's left and right
+    // edges and within its top and bottom, so that a node at 20 Hz or 20 kHz
+    // shows whole. Drags measure from the value's place, so that grabbing a
+    // held node does not move its frequency.
     juce::Point<float> nodePosition (int band) const;
+    juce::Point<float> nodeValuePosition (int band) const;
+    static constexpr float kNodeReach = 20.0f; // the selected node's outer ring, radius 19
     float handleOffset (int band) const; // octaves from the node to each width handle
     juce::Point<float> handlePosition (int band, bool upper) const;
 

@@ -155,7 +155,7 @@ void EqGraph::mouseDown (const juce::MouseEvent& e)
     lastMouse = e.position;
     dragFrequency = plainValue (*bp.freq);
     dragGain = plainValue (*bp.gain);
-    grabOffset = nodePosition (band) - e.position;
+    grabOffset = nodeValuePosition (band) - e.position;
     bp.freq->beginChangeGesture();
     bp.gain->beginChangeGesture();
     requestRepaint();
@@ -198,7 +198,7 @@ void EqGraph::mouseDrag (const juce::MouseEvent& e)
     setPlainValue (*bp.gain, dragGain);
 
     // A later coarse move carries on from where the node now is.
-    grabOffset = nodePosition (dragBand) - e.position;
+    grabOffset = nodeValuePosition (dragBand) - e.position;
 }
 
 void EqGraph::dragNodeTo()
@@ -281,7 +281,7 @@ void EqGraph::mouseDoubleClick (const juce::MouseEvent& e)
         // Inside the drag's own gesture; the drag goes on from 0 dB.
         dragGain = 0.0f;
         setPlainValue (gain, 0.0f);
-        grabOffset = nodePosition (band) - lastMouse;
+        grabOffset = nodeValuePosition (band) - lastMouse;
         return;
     }
 

@@ -264,7 +264,7 @@ void EqGraph::drawStripLabels (juce::Graphics& g)
 {
     HeatDisplay::Marker markers[kNumBands];
     for (int band = 0; band < kNumBands; ++band)
-        markers[band] = { xForFrequency (plainValue (*bandParams[band].freq)), theme::bandColour (band), isBandOn (band) };
+        markers[band] = { nodePosition (band).x, theme::bandColour (band), isBandOn (band) }; // under its node
 
     HeatDisplay::drawStripLabels (g, markers, kNumBands, HeatDisplay::hottestCaption (hottestHeat, hottestFrequency),
                                   xForFrequency (hottestFrequency));

@@ -143,12 +143,15 @@ void AirTower::paint (juce::Graphics& g)
         const float r3 = random.nextFloat();
         const float r4 = random.nextFloat();
 
-        const float x = r1 * w;
+        float x = r1 * w;
         const float y = 58.0f + 200.0f * r2;
         if (onColumn (mid, x, y) || onColumn (high, x, y))
             continue;
 
         const float size = 0.8f + 5.0f * r3 * r3 * r3 * r3;
+        // Whole inside the tower's border at its left and right edges too.
+        const float reach = (size > 3.0f ? size : 0.6f * size) + 1.0f;
+        x = juce::jlimit (reach, w - reach, x);
         const auto colour = (i % 2 == 1) ? lilac : frost;
 
         if (size > 3.0f)

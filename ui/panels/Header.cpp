@@ -5,6 +5,7 @@
 #include "presets/PresetManager.h"
 #include "ui/SizeMenu.h"
 #include "ui/Theme.h"
+#include "ui/UncoveredRepaint.h"
 #include "ui/controls/KeyboardFocus.h"
 #include "ui/controls/ReadoutFormat.h"
 
@@ -340,6 +341,7 @@ void Header::showMenu (juce::PopupMenu menu, juce::Rectangle<float> box, int min
 
     juce::Component::SafePointer<Header> safeThis (this);
     menu.showMenuAsync (options, [safeThis, handler] (int id) { handler (safeThis, id); });
+    repaintUncoveredOnClose (*getTopLevelComponent(), topModalWindow());
 }
 
 void Header::showPresetMenu()
@@ -553,10 +555,29 @@ void Header::paintMenuButton (juce::Graphics& g, juce::Rectangle<float> box) con
     theme::drawInsetPanel (g, box, kBoxCorner);
 
     g.setColour (hover == menuButton ? theme::text : theme::textSoft);
-    const float cy = box.getCentreY();
+
+    // The three bars sit on whole device pixels, at least one pixel thick with
+    // a pixel between them: at small sizes 1.6-unit bars 4 units apart would
+    // otherwise blur into one grey block.
+    const float perUnit = g.getInternalContext().getPhysicalPixelScaleFactor();
+    const float thickness = juce::jmax (1.0f, std::round (1.6f * perUnit));
+    const float pitch = juce::jmax (thickness + 1.0f, std::round (4.0f * perUnit));
+    const float origin = deviceOriginY (perUnit);
+    const float middleTop = std::round (origin + (box.getCentreY() - 0.8f) * perUnit);
     for (int k = -1; k <= 1; ++k)
-        g.fillRoundedRectangle (box.getX() + box.getWidth() * 0.5f - 6.0f, cy + 4.0f * (float) k - 0.8f,
-                                12.0f, 1.6f, 0.8f);
+        g.fillRoundedRectangle (box.getX() + box.getWidth() * 0.5f - 6.0f,
+                                (middleTop + pitch * (float) k - origin) / perUnit,
+                                12.0f, thickness / perUnit, 0.8f);
+}
+
+float Header::deviceOriginY (float devicePixelsPerUnit) const
+{
+    // The editor draws from its own top-left corner; in between, the view's
+    // scale transform may put the header's top between two pixels.
+    const auto* top = getTopLevelComponent();
+    const float originY = top->getLocalPoint (this, juce::Point<float>()).y;
+    const float unitY = top->getLocalPoint (this, juce::Point<float> (0.0f, 1.0f)).y - originY;
+    return unitY > 0.0f ? originY / unitY * devicePixelsPerUnit : 0.0f;
 }
 
 } // namespace velmora::ui

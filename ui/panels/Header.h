@@ -119,6 +119,9 @@ private:
     void paintThdBox (juce::Graphics& g, juce::Rectangle<float> box) const;
     void paintSizeButton (juce::Graphics& g, juce::Rectangle<float> box) const;
     void paintMenuButton (juce::Graphics& g, juce::Rectangle<float> box) const;
+    // Where the header's top edge falls in the device pixels of the window or
+    // image it is drawn into, given the device pixels per header unit.
+    float deviceOriginY (float devicePixelsPerUnit) const;
 
     VelmoraProcessor& processor;
     std::unique_ptr<juce::Drawable> logo;

@@ -6,6 +6,7 @@
 
 #include "tests/ui/GestureRecorder.h"
 #include "tests/ui/bands/BandsTestSupport.h"
+#include "ui/controls/ParameterBinding.h"
 #include "ui/Theme.h"
 #include "ui/bands/GainFader.h"
 
@@ -18,6 +19,9 @@ using velmora::ui::GainFader;
 
 namespace
 {
+// The deltaY of one wheel notch on this platform: one step of the wheel law.
+constexpr float kNotch = velmora::ui::ParameterBinding::kWheelNotch;
+
 
 const juce::ModifierKeys leftButton = juce::ModifierKeys::leftButtonModifier;
 const juce::ModifierKeys withShift { juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::shiftModifier };
@@ -131,14 +135,14 @@ TEST_F (GainFaderTest, WheelStepsHalfADecibelAsOneGesture)
 {
     struct Case { float deltaY; bool reversed; juce::ModifierKeys mods; float change; };
     const Case cases[] {
-        { 0.47f, false, {}, 0.5f },
-        { 0.47f, false, juce::ModifierKeys::shiftModifier, 0.1f },
-        { 0.47f, false, juce::ModifierKeys::ctrlModifier, 0.1f },
-        { 1.41f, false, {}, 1.5f },
+        { kNotch, false, {}, 0.5f },
+        { kNotch, false, juce::ModifierKeys::shiftModifier, 0.1f },
+        { kNotch, false, juce::ModifierKeys::ctrlModifier, 0.1f },
+        { kNotch * 3.0f, false, {}, 1.5f },
         { 2.5f, false, {}, 1.5f },
-        { -0.47f, false, {}, -0.5f },
-        { 0.47f, true, {}, -0.5f },
-        { 0.00004f, false, {}, 0.0f },
+        { -kNotch, false, {}, -0.5f },
+        { kNotch, true, {}, -0.5f },
+        { kNotch * 0.00005f, false, {}, 0.0f },
     };
     for (const auto& c : cases)
     {
@@ -158,7 +162,7 @@ TEST_F (GainFaderTest, WheelDuringADragJoinsItsGesture)
 {
     press (90.0f);
     dragTo (72.0f); // +1 dB
-    wheel (0.47f);  // +0.5 dB on the drag's own value
+    wheel (kNotch);  // +0.5 dB on the drag's own value
     EXPECT_EQ (gestures().ends, 0);
     dragTo (54.0f); // +1 dB more
     release (54.0f);
@@ -237,11 +241,11 @@ TEST_F (GainFaderTest, ClickWithoutMovementSendsAnEmptyGesture)
 TEST (GainFaderGeometry, ScaleAndBarLevels)
 {
     struct Y { float dB, y; };
-    for (const auto& c : { Y { 18.0f, 6.0f }, Y { 0.0f, 103.2f }, Y { -12.0f, 168.0f }, Y { 6.0f, 70.8f } })
+    for (const auto& c : { Y { 18.0f, 11.0f }, Y { 0.0f, 101.0f }, Y { -12.0f, 161.0f }, Y { 6.0f, 71.0f } })
         EXPECT_NEAR (GainFader::yForDb (c.dB), c.y, 1.0e-4f) << c.dB;
 
     struct Bubble { float dB, top, tip; };
-    for (const auto& c : { Bubble { 18.0f, 0.0f, 8.0f }, Bubble { 0.0f, 81.2f, 103.2f }, Bubble { -12.0f, 130.0f, 166.0f } })
+    for (const auto& c : { Bubble { 18.0f, 0.0f, 11.0f }, Bubble { 0.0f, 79.0f, 101.0f }, Bubble { -12.0f, 130.0f, 161.0f } })
     {
         const auto bubble = GainFader::bubbleFor (GainFader::yForDb (c.dB), 174.0f);
         EXPECT_NEAR (bubble.top, c.top, 1.0e-4f) << c.dB;
@@ -414,6 +418,32 @@ TEST_F (GainFaderTest, BarsDecideOnTheStoredHundredth)
     EXPECT_EQ (GainFader::barDirection (std::numeric_limits<float>::quiet_NaN()), 0);
 }
 
+// The handle is drawn whole at both ends of the range, at every scale: its
+// body's column is as tall there as in the middle of its travel, not cut by
+// the fader's edge.
+TEST_F (GainFaderTest, HandleStaysWholeAtBothEnds)
+{
+    // Bright pixels down the body's right end, clear of the rail and the bar.
+    const auto handleHeight = [this] (float dB, float scale)
+    {
+        velmora::test::setPlain (gain, dB);
+        const auto image = velmora::test::renderAtScale (*fader, scale, velmora::ui::theme::towerTop);
+        const int x = (int) (55.5f * scale);
+        int bright = 0;
+        for (int y = 0; y < image.getHeight(); ++y)
+            bright += image.getPixelAt (x, y).getPerceivedBrightness() > 0.7f ? 1 : 0;
+        return bright;
+    };
+
+    for (const float scale : { 0.5f, 1.0f, 2.0f })
+    {
+        const int whole = handleHeight (3.0f, scale);
+        EXPECT_GE ((float) whole, 17.0f * scale);
+        for (const float dB : { 18.0f, -12.0f })
+            EXPECT_NEAR (handleHeight (dB, scale), whole, 1) << dB << " dB at scale " << scale;
+    }
+}
+
 TEST_F (GainFaderTest, SnapshotsOfBoostCutAndDrag)
 {
     BandDisplay hot;
@@ -426,10 +456,11 @@ TEST_F (GainFaderTest, SnapshotsOfBoostCutAndDrag)
 
     struct Shot { const char* name; float dB; bool active; bool drag; bool selected; };
     const Shot shots[] { { "boost", 9.0f, true, false, true }, { "boost-cold", 9.0f, false, false, false },
-                         { "cut", -7.5f, false, false, false }, { "drag-top", 18.0f, true, true, false } };
+                         { "cut", -7.5f, false, false, false }, { "drag-top", 18.0f, true, true, false },
+                         { "bottom", -12.0f, false, false, true } };
     for (const float scale : { 0.5f, 1.0f, 2.0f })
     {
-        juce::Image strip (juce::Image::ARGB, juce::roundToInt (4 * 176 * scale), juce::roundToInt (174 * scale), true);
+        juce::Image strip (juce::Image::ARGB, juce::roundToInt (5 * 176 * scale), juce::roundToInt (174 * scale), true);
         juce::Graphics g (strip);
         g.fillAll (velmora::ui::theme::towerTop);
         int x = 0;
@@ -449,12 +480,12 @@ TEST_F (GainFaderTest, SnapshotsOfBoostCutAndDrag)
             if (scale == 1.0f && shot.dB > 0.0f)
             {
                 // The bar's middle glows; a cold boost keeps the faint 0.104 tint.
-                const auto mid = image.getPixelAt (31, juce::roundToInt ((GainFader::yForDb (shot.dB) + 103.2f) * 0.5f));
+                const auto mid = image.getPixelAt (31, juce::roundToInt ((GainFader::yForDb (shot.dB) + GainFader::yForDb (0.0f)) * 0.5f));
                 EXPECT_GT (mid.getBrightness(), 0.4f) << shot.name;
             }
             if (scale == 1.0f && shot.dB < 0.0f)
             {
-                const auto mid = image.getPixelAt (31, juce::roundToInt ((GainFader::yForDb (shot.dB) + 103.2f) * 0.5f));
+                const auto mid = image.getPixelAt (31, juce::roundToInt ((GainFader::yForDb (shot.dB) + GainFader::yForDb (0.0f)) * 0.5f));
                 const auto band = velmora::ui::theme::bandColour (1);
                 EXPECT_GT (mid.getBlue(), mid.getRed()) << "band colour, not heat";
                 EXPECT_NEAR (mid.getHue(), band.getHue(), 0.05f);

@@ -6,6 +6,7 @@
 #include "tests/ui/GestureRecorder.h"
 #include "tests/ui/bands/BandsTestSupport.h"
 #include "tests/ui/controls/DesktopMouse.h"
+#include "ui/controls/ParameterBinding.h"
 #include "ui/Theme.h"
 #include "ui/bands/TypePicker.h"
 
@@ -17,6 +18,9 @@ using velmora::ui::TypePicker;
 
 namespace
 {
+// The deltaY of one wheel notch on this platform: one step of the wheel law.
+constexpr float kNotch = velmora::ui::ParameterBinding::kWheelNotch;
+
 
 constexpr int kTube = 0, kTape = 3, kDigital = 6, kClean = 10;
 
@@ -182,13 +186,13 @@ TEST_F (TypePickerTest, WheelMovesOneTypeOfThisBand)
 {
     struct Case { int from; float deltaY; bool reversed; int to; };
     const Case cases[] {
-        { kTape, 0.47f, false, kTape - 1 },   // up: towards Tube
-        { kTape, -0.47f, false, kTape + 1 },
-        { kTape, 1.41f, false, kTape - 1 },   // three steps, one type
-        { kTape, 0.47f, true, kTape + 1 },
-        { kTape, 0.00004f, false, kTape },
-        { kTube, 0.47f, false, kTube },       // nothing past the ends
-        { kClean, -0.47f, false, kClean },
+        { kTape, kNotch, false, kTape - 1 },   // up: towards Tube
+        { kTape, -kNotch, false, kTape + 1 },
+        { kTape, kNotch * 3.0f, false, kTape - 1 },   // three steps, one type
+        { kTape, kNotch, true, kTape + 1 },
+        { kTape, kNotch * 0.00005f, false, kTape },
+        { kTube, kNotch, false, kTube },       // nothing past the ends
+        { kClean, -kNotch, false, kClean },
     };
     for (const auto& c : cases)
     {

@@ -9,6 +9,7 @@
 #include "tests/ui/RepaintCounter.h"
 #include "tests/ui/UiTestSupport.h"
 #include "tests/ui/controls/DesktopMouse.h"
+#include "ui/controls/ParameterBinding.h"
 #include "ui/Theme.h"
 #include "ui/controls/ChoiceStrip.h"
 
@@ -20,6 +21,9 @@ using velmora::ui::ChoiceStrip;
 
 namespace
 {
+// The deltaY of one wheel notch on this platform: one step of the wheel law.
+constexpr float kNotch = velmora::ui::ParameterBinding::kWheelNotch;
+
 float labelWidth (const juce::String& label, float size)
 {
     return velmora::ui::theme::makeFont (size, 1).getStringWidthFloat (label);
@@ -141,7 +145,7 @@ TEST_F (ChoiceStripTest, PressSelectsOnceAndTheSelectedSegmentSendsNothing)
         mouse.click (strip.getSegmentBounds (c.press).getCentre(), juce::ModifierKeys::altModifier);
         EXPECT_EQ (recorder.log (c.id), "bve");
         // Neither does the wheel.
-        mouse.wheel (strip.getSegmentBounds (c.press).getCentre(), 0.47f);
+        mouse.wheel (strip.getSegmentBounds (c.press).getCentre(), kNotch);
         EXPECT_EQ (recorder.log (c.id), "bve");
     }
 }

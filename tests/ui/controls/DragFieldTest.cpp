@@ -11,6 +11,7 @@
 #include "tests/ui/GestureRecorder.h"
 #include "tests/ui/UiTestSupport.h"
 #include "tests/ui/controls/DesktopMouse.h"
+#include "ui/controls/ParameterBinding.h"
 #include "ui/Theme.h"
 #include "ui/controls/DragField.h"
 
@@ -26,6 +27,9 @@ using Kind = velmora::ui::DragField::Kind;
 
 namespace
 {
+// The deltaY of one wheel notch on this platform: one step of the wheel law.
+constexpr float kNotch = velmora::ui::ParameterBinding::kWheelNotch;
+
 const juce::ModifierKeys kNone;
 const juce::ModifierKeys kShift (juce::ModifierKeys::shiftModifier);
 const juce::ModifierKeys kCtrl (juce::ModifierKeys::ctrlModifier);
@@ -152,13 +156,13 @@ TEST_F (DragFieldTest, WheelLawTable)
         float expected;
     };
     const Case cases[] {
-        { Kind::Frequency, 1000.0f, 0.47f, false, kNone, 1059.463f },   // x 2^(1/12)
-        { Kind::Frequency, 1000.0f, 0.47f, false, kShift, 1011.619f },  // x 2^(0.2/12)
-        { Kind::Frequency, 1000.0f, 0.47f, true, kNone, 943.874f },     // reversed
-        { Kind::Frequency, 1000.0f, 2.0f, false, kNone, 1189.207f },    // 3 steps, not 4.26
-        { Kind::Frequency, 19900.0f, 0.47f, false, kNone, 20000.0f },
-        { Kind::Q, 0.71f, 0.47f, false, kNone, 0.844329f },             // x 2^(1/4)
-        { Kind::Q, 0.71f, -0.47f, false, kCtrl, 0.685815f },            // x 2^(-0.05)
+        { Kind::Frequency, 1000.0f, kNotch, false, kNone, 1059.463f },   // x 2^(1/12)
+        { Kind::Frequency, 1000.0f, kNotch, false, kShift, 1011.619f },  // x 2^(0.2/12)
+        { Kind::Frequency, 1000.0f, kNotch, true, kNone, 943.874f },     // reversed
+        { Kind::Frequency, 1000.0f, kNotch * 4.26f, false, kNone, 1189.207f }, // 3 steps, not 4.26
+        { Kind::Frequency, 19900.0f, kNotch, false, kNone, 20000.0f },
+        { Kind::Q, 0.71f, kNotch, false, kNone, 0.844329f },             // x 2^(1/4)
+        { Kind::Q, 0.71f, -kNotch, false, kCtrl, 0.685815f },            // x 2^(-0.05)
     };
     for (const auto& c : cases)
     {
@@ -172,7 +176,7 @@ TEST_F (DragFieldTest, WheelLawTable)
 
     make (Kind::Frequency);
     setPlain (1000.0f);
-    mouse->wheel (centre(), 0.00004f);
+    mouse->wheel (centre(), kNotch * 0.00005f);
     EXPECT_EQ (recorder->log (kFreq), "");
     EXPECT_FLOAT_EQ (plain(), 1000.0f);
 }
@@ -184,7 +188,7 @@ TEST_F (DragFieldTest, WheelInsideADragJoinsIt)
     const auto from = centre();
     mouse->press (from);
     mouse->drag (from - juce::Point<float> (0, 150)); // 2000
-    mouse->wheel (from - juce::Point<float> (0, 150), 0.47f * 2.0f); // two twelfths more
+    mouse->wheel (from - juce::Point<float> (0, 150), kNotch * 2.0f); // two twelfths more
     mouse->release (from - juce::Point<float> (0, 150));
     EXPECT_EQ (recorder->log (kFreq), "bvve");
     EXPECT_NEAR (plain(), 2000.0f * std::exp2 (2.0f / 12.0f), 0.05f);

@@ -237,7 +237,7 @@ TEST_F (KeyboardFocusInTheEditor, ClicksOnEveryKindOfControlLeaveTheKeysToTheHos
         { "link button", &bar.linkButton, centre (bar.linkButton) },
         { "quality strip", &bar.qualityStrip, { 8.0f, centre (bar.qualityStrip).y } },
         { "main view between the towers", &v, { 206.0f, 600.0f } },
-        { "resize corner", editor->resizableCorner.get(), centre (*editor->resizableCorner) },
+        { "resize corner", &editor->getResizeCorner(), centre (editor->getResizeCorner()) },
     };
     for (int b = 0; b < velmora::ui::MainView::kNumBands; ++b)
     {

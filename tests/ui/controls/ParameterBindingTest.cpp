@@ -20,6 +20,9 @@ using velmora::ui::ParameterBinding;
 
 namespace
 {
+// The deltaY of one wheel notch on this platform: one step of the wheel law.
+constexpr float kNotch = velmora::ui::ParameterBinding::kWheelNotch;
+
 const juce::ModifierKeys kLeft (juce::ModifierKeys::leftButtonModifier);
 
 juce::MouseWheelDetails wheel (float deltaY, bool reversed = false)
@@ -168,15 +171,15 @@ TEST_F (ParameterBindingTest, WheelStepsAndFineFactorTable)
     const auto ctrl = juce::ModifierKeys (juce::ModifierKeys::ctrlModifier);
     const auto alt = juce::ModifierKeys (juce::ModifierKeys::altModifier);
     const Case cases[] {
-        { 0.47f, false, {}, 1.0f, 1.0f },
-        { -0.47f, false, {}, -1.0f, 1.0f },
-        { 0.47f, true, {}, -1.0f, 1.0f },     // a reversed wheel turns the other way
-        { 2.0f, false, {}, 3.0f, 1.0f },      // clamped to 3, not 4.26
+        { kNotch, false, {}, 1.0f, 1.0f },
+        { -kNotch, false, {}, -1.0f, 1.0f },
+        { kNotch, true, {}, -1.0f, 1.0f },     // a reversed wheel turns the other way
+        { kNotch * 4.26f, false, {}, 3.0f, 1.0f },      // clamped to 3, not 4.26
         { -5.0f, false, {}, -3.0f, 1.0f },
-        { 0.00004f, false, {}, 0.0f, 1.0f },  // below 0.0001 steps: ignored
-        { 0.1f, false, shift, 0.1f / 0.47f, 0.2f },
-        { 0.1f, false, ctrl, 0.1f / 0.47f, 0.2f },
-        { 0.1f, false, alt, 0.1f / 0.47f, 1.0f },
+        { kNotch * 0.00005f, false, {}, 0.0f, 1.0f },  // below 0.0001 steps: ignored
+        { 0.1f, false, shift, 0.1f / kNotch, 0.2f },
+        { 0.1f, false, ctrl, 0.1f / kNotch, 0.2f },
+        { 0.1f, false, alt, 0.1f / kNotch, 1.0f },
         { std::numeric_limits<float>::quiet_NaN(), false, {}, 0.0f, 1.0f },
     };
     for (const auto& c : cases)
@@ -189,18 +192,18 @@ TEST_F (ParameterBindingTest, WheelStepsAndFineFactorTable)
 
 TEST_F (ParameterBindingTest, LoneWheelStepIsOneCompleteGesture)
 {
-    scroll (0.47f);
+    scroll (kNotch);
     EXPECT_EQ (recorder->log ("mix"), "bve");
     EXPECT_NEAR (plain(), 41.0f, 1.0e-4f); // 40 + 1.04, snapped to 0.1
 
     // A tiny step sends nothing, not even an empty gesture.
-    scroll (0.00004f);
+    scroll (kNotch * 0.00005f);
     EXPECT_EQ (recorder->log ("mix"), "bve");
 
     // Shift: 0.2 of a step.
     setPlain (50.0f);
     recorder->clear();
-    scroll (0.47f, juce::ModifierKeys::shiftModifier);
+    scroll (kNotch, juce::ModifierKeys::shiftModifier);
     EXPECT_NEAR (plain(), 50.2f, 1.0e-4f);
     EXPECT_EQ (recorder->log ("mix"), "bve");
 }
@@ -209,7 +212,7 @@ TEST_F (ParameterBindingTest, WheelStepAtTheEndSendsNothing)
 {
     setPlain (100.0f);
     recorder->clear();
-    scroll (0.47f);
+    scroll (kNotch);
     EXPECT_EQ (recorder->log ("mix"), "");
     EXPECT_FLOAT_EQ (plain(), 100.0f);
 }
@@ -218,7 +221,7 @@ TEST_F (ParameterBindingTest, WheelStepInsideADragJoinsItsGesture)
 {
     press (0, 0);
     drag (30, 0); // +10 -> 50
-    scroll (0.47f * 2.0f); // +2.08 from the running value, inside the gesture
+    scroll (kNotch * 2.0f); // +2.08 from the running value, inside the gesture
     EXPECT_NEAR (binding->getDragValue(), 52.0833f, 1.0e-3f);
     drag (60, 0); // +10 from the running value
     release();

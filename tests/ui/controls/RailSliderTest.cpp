@@ -7,6 +7,7 @@
 #include "tests/ui/GestureRecorder.h"
 #include "tests/ui/UiTestSupport.h"
 #include "tests/ui/controls/DesktopMouse.h"
+#include "ui/controls/ParameterBinding.h"
 #include "ui/Theme.h"
 #include "ui/controls/ReadoutFormat.h"
 #include "ui/controls/RailSlider.h"
@@ -20,6 +21,9 @@ using velmora::ui::RailSlider;
 
 namespace
 {
+// The deltaY of one wheel notch on this platform: one step of the wheel law.
+constexpr float kNotch = velmora::ui::ParameterBinding::kWheelNotch;
+
 const juce::ModifierKeys kNone;
 const juce::ModifierKeys kShift (juce::ModifierKeys::shiftModifier);
 const juce::ModifierKeys kCtrl (juce::ModifierKeys::ctrlModifier);
@@ -114,13 +118,13 @@ TEST_F (RailSliderTest, WheelLawTable)
         float expected;
     };
     const Case cases[] {
-        { "mix", 50.0f, 0.47f, false, kNone, 51.0f },  // + 1.04, snapped to the 0.1 grid
-        { "mix", 50.0f, 0.47f, false, kShift, 50.2f }, // + 0.21
-        { "mix", 50.0f, 0.47f, true, kNone, 49.0f },
-        { "mix", 50.0f, 2.0f, false, kNone, 53.1f },   // 3 steps, not 4.26
-        { "mix", 99.5f, 0.47f, false, kNone, 100.0f },
-        { "input_gain", 0.0f, 0.47f, false, kNone, 0.5f },
-        { "input_gain", 0.0f, -0.47f, false, kCtrl, -0.1f },
+        { "mix", 50.0f, kNotch, false, kNone, 51.0f },  // + 1.04, snapped to the 0.1 grid
+        { "mix", 50.0f, kNotch, false, kShift, 50.2f }, // + 0.21
+        { "mix", 50.0f, kNotch, true, kNone, 49.0f },
+        { "mix", 50.0f, kNotch * 4.26f, false, kNone, 53.1f }, // 3 steps, not 4.26
+        { "mix", 99.5f, kNotch, false, kNone, 100.0f },
+        { "input_gain", 0.0f, kNotch, false, kNone, 0.5f },
+        { "input_gain", 0.0f, -kNotch, false, kCtrl, -0.1f },
     };
     for (const auto& c : cases)
     {
@@ -135,7 +139,7 @@ TEST_F (RailSliderTest, WheelLawTable)
 
     // A tiny event sends nothing at all.
     make ("mix");
-    mouse->wheel ({ 70, 20 }, 0.00004f);
+    mouse->wheel ({ 70, 20 }, kNotch * 0.00005f);
     EXPECT_EQ (recorder->log ("mix"), "");
 }
 
@@ -146,7 +150,7 @@ TEST_F (RailSliderTest, WheelInsideADragJoinsTheGesture)
     recorder->clear();
     mouse->press ({ 70, 20 });
     mouse->drag ({ 100, 20 });
-    mouse->wheel ({ 100, 20 }, 0.47f);
+    mouse->wheel ({ 100, 20 }, kNotch);
     mouse->drag ({ 130, 20 });
     mouse->release ({ 130, 20 });
     EXPECT_EQ (recorder->log ("mix"), "bvvve");

@@ -5,6 +5,7 @@
 #include "tests/ui/graph/GraphTestSupport.h"
 
 #include "tests/ui/GestureRecorder.h"
+#include "ui/controls/ParameterBinding.h"
 #include "ui/MainView.h"
 
 #include <cmath>
@@ -14,6 +15,9 @@ using velmora::ui::EqGraph;
 
 namespace
 {
+// The deltaY of one wheel notch on this platform: one step of the wheel law.
+constexpr float kNotch = velmora::ui::ParameterBinding::kWheelNotch;
+
 constexpr float kPixelsPerOctave = 1168.0f / 9.9657842847f;
 
 using velmora::test::GestureRecorder;
@@ -179,7 +183,7 @@ TEST_F (GraphEditing, WidthHandleDragSetsASymmetricQ)
         EXPECT_NEAR (plain (2, "q"), c.q, 2.0e-3f);
 
         // The wheel joins the open gesture on the same band.
-        wheel (handle, 0.47f);
+        wheel (handle, kNotch);
         release (handle);
         EXPECT_EQ (recorder.of ("b3_q").begins, 1);
         EXPECT_EQ (recorder.of ("b3_q").ends, 1);
@@ -218,14 +222,14 @@ TEST_F (GraphEditing, WheelMultipliesQ)
 
     struct Case { juce::Point<float> at; float deltaY; bool reversed; int mods; float factor; };
     const Case cases[] {
-        { node, 0.47f, false, 0, std::pow (2.0f, 0.25f) },
-        { node, 0.47f, true, 0, std::pow (2.0f, -0.25f) },
-        { node, -0.47f, false, juce::ModifierKeys::shiftModifier, std::pow (2.0f, -0.05f) },
-        { node, 0.195f, false, 0, std::pow (2.0f, 0.25f * 0.195f / 0.47f) },  // one notch on X11
-        { node + juce::Point<float> (0.0f, 69.0f), 0.47f, false, 0, std::pow (2.0f, 0.25f) }, // within 70 px
+        { node, kNotch, false, 0, std::pow (2.0f, 0.25f) },
+        { node, kNotch, true, 0, std::pow (2.0f, -0.25f) },
+        { node, -kNotch, false, juce::ModifierKeys::shiftModifier, std::pow (2.0f, -0.05f) },
+        { node, 50.0f / 256.0f, false, 0, std::pow (2.0f, 0.25f) },          // one notch of X11: one step
+        { node + juce::Point<float> (0.0f, 69.0f), kNotch, false, 0, std::pow (2.0f, 0.25f) }, // within 70 px
         { node, 5.0f, false, 0, std::pow (2.0f, 0.75f) }, // at most three steps
         { node, 1.0e-5f, false, 0, 1.0f },                // below 1e-4 steps: nothing
-        { node + juce::Point<float> (0.0f, 71.0f), 0.47f, false, 0, 1.0f }, // out of reach
+        { node + juce::Point<float> (0.0f, 71.0f), kNotch, false, 0, 1.0f }, // out of reach
     };
     int expectedGestures = 0;
     for (const auto& c : cases)
@@ -242,7 +246,7 @@ TEST_F (GraphEditing, WheelMultipliesQ)
 
     // During a node drag the wheel opens a gesture of its own on Q.
     press (node);
-    wheel (node, 0.47f);
+    wheel (node, kNotch);
     EXPECT_EQ (gestures.of ("b2_q").begins, expectedGestures + 1);
     EXPECT_FALSE (gestures.of ("b2_q").open);
     EXPECT_TRUE (gestures.of ("b2_freq").open);

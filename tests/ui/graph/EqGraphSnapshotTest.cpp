@@ -97,4 +97,86 @@ TEST_F (GraphSnapshot, SelectedBandWithHandlesAndBubble)
     EXPECT_LT (top.y - 92.0f, 4.0f);
     EXPECT_TRUE (near (pixel (flipped, { 1000.0f, top.y + 60.0f }), juce::Colour (0xff0e1028), 4));
 }
+
+// Every band at an end of its ranges: nodes at 20 Hz and 20 kHz, at +18 and
+// -12 dB, the widest and the narrowest Q. Each node is drawn whole inside the
+// plot with its marker under it in the heat strip, and it is hit where it is
+// drawn.
+TEST_F (GraphSnapshot, NodesAtTheEndsOfTheAxisShowWhole)
+{
+    struct Band { int band; float hz, dB, q; };
+    for (const auto& b : { Band { 0, 20.0f, 18.0f, 0.1f }, Band { 1, 20.0f, -12.0f, 10.0f },
+                           Band { 2, 1000.0f, 0.0f, 10.0f }, Band { 3, 20000.0f, 18.0f, 0.1f },
+                           Band { 4, 20000.0f, -12.0f, 10.0f } })
+    {
+        setPlain (b.band, "freq", b.hz);
+        setPlain (b.band, "gain", b.dB);
+        setPlain (b.band, "q", b.q);
+    }
+    settle();
+    const auto image = snapshot ("graph-ends");
+
+    for (const int band : { 0, 1, 3, 4 })
+    {
+        SCOPED_TRACE ("band " + juce::String (band + 1));
+        const auto node = graph.nodePosition (band);
+        const auto colour = velmora::ui::theme::bandColour (band);
+
+        // The ring (radius 13 for the selected band 1, 11 for the others) on
+        // both sides of the centre, inside the plot.
+        const float ring = band == 0 ? 12.8f : 10.8f;
+        EXPECT_GE (node.x - ring - 1.2f, 0.0f);
+        EXPECT_LE (node.x + ring + 1.2f, EqGraph::kAxisWidth);
+        const auto shows = [&] (float x)
+        {
+            // One of three neighbours: the stroke's edges are smoothed.
+            for (const float dx : { -1.0f, 0.0f, 1.0f })
+                if (near (pixel (image, { x + dx, node.y }), colour))
+                    return true;
+            return false;
+        };
+        EXPECT_TRUE (shows (node.x - ring));
+        EXPECT_TRUE (shows (node.x + ring));
+        // Nothing of it hugs the graph's edge.
+        EXPECT_FALSE (near (pixel (image, { node.x < 584.0f ? 0.0f : 1167.0f, node.y }), colour, 40));
+    }
+
+    // The markers of bands 2 and 5 (drawn over those of bands 1 and 4 at the
+    // same frequencies) stand whole under their nodes.
+    for (const int band : { 1, 4 })
+    {
+        SCOPED_TRACE ("marker of band " + juce::String (band + 1));
+        const float x = graph.nodePosition (band).x;
+        const auto colour = velmora::ui::theme::bandColour (band);
+        EXPECT_TRUE (near (pixel (image, { x, 352.0f }), colour));
+        EXPECT_TRUE (near (pixel (image, { x - 2.5f, 351.0f }), colour));
+        EXPECT_TRUE (near (pixel (image, { x + 2.5f, 351.0f }), colour));
+    }
+
+    // Hit where drawn: a press on the drawn node takes it; at the axis' end,
+    // where nothing of it is drawn, nothing is hit.
+    for (const int band : { 1, 4 })
+    {
+        SCOPED_TRACE ("press on band " + juce::String (band + 1));
+        graph.setSelectedBand (2);
+        const auto node = graph.nodePosition (band);
+        press ({ band == 1 ? 0.0f : EqGraph::kAxisWidth, node.y });
+        release ({ band == 1 ? 0.0f : EqGraph::kAxisWidth, node.y });
+        EXPECT_EQ (graph.getSelectedBand(), 2);
+        press (node);
+        release (node);
+        EXPECT_EQ (graph.getSelectedBand(), band);
+    }
+
+    // A held node dragged straight up keeps its frequency: the drag measures
+    // from the value's place, not from where the node is held.
+    setPlain (1, "gain", -6.0f);
+    settle();
+    const auto held = graph.nodePosition (1);
+    press (held);
+    dragTo (held - juce::Point<float> (0.0f, 30.0f));
+    release (held - juce::Point<float> (0.0f, 30.0f));
+    EXPECT_FLOAT_EQ (plain (1, "freq"), 20.0f);
+    EXPECT_GT (plain (1, "gain"), -6.0f);
+}
 } // namespace

@@ -121,11 +121,17 @@ TEST_F (GraphModel, NodeAndHandlePositions)
     EXPECT_FLOAT_EQ (lower.y, bell.y);
     EXPECT_FLOAT_EQ (upper.y, bell.y);
 
-    // At the ends of the axis the handles stop 6 pixels inside.
-    EXPECT_FLOAT_EQ (graph.handlePosition (4, true).x, 1162.0f);
+    // At the ends of the axis the handles stop 8 pixels inside, the nodes 20
+    // (their outer ring), while the value's place is the axis' end.
+    EXPECT_FLOAT_EQ (graph.handlePosition (4, true).x, 1160.0f);
     EXPECT_NEAR (graph.handleOffset (4), 5.5f, 1.0e-5f);
+    EXPECT_FLOAT_EQ (graph.nodePosition (4).x, 1148.0f);
+    EXPECT_FLOAT_EQ (graph.nodeValuePosition (4).x, 1168.0f);
     setPlain (0, "freq", 20.0f);
-    EXPECT_FLOAT_EQ (graph.handlePosition (0, false).x, 6.0f);
+    EXPECT_FLOAT_EQ (graph.handlePosition (0, false).x, 8.0f);
+    EXPECT_FLOAT_EQ (graph.nodePosition (0).x, 20.0f);
+    EXPECT_FLOAT_EQ (graph.nodeValuePosition (0).x, 0.0f);
+    EXPECT_FLOAT_EQ (graph.nodePosition (0).y, graph.nodeValuePosition (0).y);
 }
 
 TEST_F (GraphModel, RepaintsOnlyWhenSomethingMoved)

@@ -9,6 +9,7 @@
 #include "tests/ui/GestureRecorder.h"
 #include "tests/ui/RepaintCounter.h"
 #include "tests/ui/controls/DesktopMouse.h"
+#include "ui/controls/ParameterBinding.h"
 #include "ui/panels/AirColumn.h"
 
 #include <memory>
@@ -20,6 +21,9 @@ using velmora::ui::AirColumn;
 
 namespace
 {
+// The deltaY of one wheel notch on this platform: one step of the wheel law.
+constexpr float kNotch = velmora::ui::ParameterBinding::kWheelNotch;
+
 const juce::ModifierKeys kNone;
 const juce::ModifierKeys kShift (juce::ModifierKeys::shiftModifier);
 const juce::ModifierKeys kCtrl (juce::ModifierKeys::ctrlModifier);
@@ -97,13 +101,13 @@ TEST_F (AirColumnTest, WheelLawTable)
 {
     struct Case { float start, deltaY; bool reversed; juce::ModifierKeys keys; float expected; };
     const Case cases[] {
-        { 50.0f, 0.47f, false, kNone, 51.0f },   // one step, one percent
-        { 50.0f, 0.47f, false, kShift, 50.2f },
-        { 50.0f, 0.47f, true, kNone, 49.0f },
-        { 50.0f, 2.0f, false, kNone, 53.0f },    // 3 steps, not 4.26
-        { 50.0f, -2.0f, false, kCtrl, 49.4f },
-        { 99.5f, 0.47f, false, kNone, 100.0f },
-        { 0.3f, -0.47f, false, kNone, 0.0f },
+        { 50.0f, kNotch, false, kNone, 51.0f },   // one step, one percent
+        { 50.0f, kNotch, false, kShift, 50.2f },
+        { 50.0f, kNotch, true, kNone, 49.0f },
+        { 50.0f, kNotch * 4.26f, false, kNone, 53.0f },    // 3 steps, not 4.26
+        { 50.0f, -kNotch * 4.26f, false, kCtrl, 49.4f },
+        { 99.5f, kNotch, false, kNone, 100.0f },
+        { 0.3f, -kNotch, false, kNone, 0.0f },
     };
     for (const auto& c : cases)
     {
@@ -120,7 +124,7 @@ TEST_F (AirColumnTest, WheelLawTable)
     make();
     setPlain (50.0f);
     recorder->clear();
-    mouse->wheel ({ 40, 150 }, 0.00004f);
+    mouse->wheel ({ 40, 150 }, kNotch * 0.00005f);
     EXPECT_EQ (recorder->log (parameterId), "");
 }
 
@@ -131,7 +135,7 @@ TEST_F (AirColumnTest, WheelJoinsAnOpenDrag)
     recorder->clear();
     mouse->press ({ 40, 150 });
     mouse->drag ({ 40, 140 });
-    mouse->wheel ({ 40, 140 }, 0.47f);
+    mouse->wheel ({ 40, 140 }, kNotch);
     mouse->drag ({ 40, 130 });
     mouse->release ({ 40, 130 });
     EXPECT_EQ (recorder->log (parameterId), "bvvve");

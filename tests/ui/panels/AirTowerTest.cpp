@@ -188,3 +188,22 @@ TEST_F (AirTowerTest, Pictures)
         EXPECT_GT (px (18 + 24, 48 + 190).getPerceivedBrightness(), 0.3f);
     }
 }
+
+// The backdrop's sparkles stay whole inside the tower: none is cut by its
+// left or right edge, where only the dark backdrop and the faint border show.
+TEST_F (AirTowerTest, SparklesStayInsideTheEdges)
+{
+    for (const float scale : { 0.5f, 1.0f, 2.0f })
+    {
+        SCOPED_TRACE (scale);
+        const auto image = velmora::test::renderOnBackdrop (tower, scale, 448.0f);
+        velmora::test::writePng (image, "air-tower-edges-scale-" + juce::String (scale) + ".png");
+        for (const int x : { 0, image.getWidth() - 1 })
+        {
+            float brightest = 0.0f;
+            for (int y = juce::roundToInt (50.0f * scale); y < juce::roundToInt (266.0f * scale); ++y)
+                brightest = juce::jmax (brightest, image.getPixelAt (x, y).getPerceivedBrightness());
+            EXPECT_LT (brightest, 0.2f) << "column " << x;
+        }
+    }
+}

@@ -8,6 +8,7 @@
 #include "tests/ui/GestureRecorder.h"
 #include "tests/ui/UiTestSupport.h"
 #include "tests/ui/controls/DesktopMouse.h"
+#include "ui/controls/ParameterBinding.h"
 #include "ui/Theme.h"
 #include "ui/panels/BottomBar.h"
 
@@ -20,6 +21,9 @@ using velmora::ui::ChoiceStrip;
 
 namespace
 {
+// The deltaY of one wheel notch on this platform: one step of the wheel law.
+constexpr float kNotch = velmora::ui::ParameterBinding::kWheelNotch;
+
 const juce::String kMinus (juce::CharPointer_UTF8 ("\xe2\x88\x92"));
 
 class BottomBarTest : public ::testing::Test
@@ -214,7 +218,7 @@ TEST_F (BottomBarTest, EachControlDrivesItsParameter)
     EXPECT_FLOAT_EQ (plain ("output_gain"), 0.0f);
     EXPECT_EQ (recorder.log ("output_gain"), "bebebve");
 
-    mouse.wheel ({ 60, 20 }, 0.47f, {}, false, &bar->mixSlider);
+    mouse.wheel ({ 60, 20 }, kNotch, {}, false, &bar->mixSlider);
     EXPECT_NEAR (plain ("mix"), 51.0f, 1.0e-4f);
     EXPECT_TRUE (recorder.allGesturesClosed());
 }
