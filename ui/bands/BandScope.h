@@ -8,12 +8,16 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "ui/controls/LayerCanvas.h"
+
 namespace velmora::ui
 {
 
 class BandScope : public juce::Component
 {
 public:
+    BandScope();
+
     // Stores the band's state; repaints only when a value moved beyond its
     // tolerance (compared with the values last painted).
     void setData (int type, float drive, float gainDb, float level, float levelMeter, float heat,
@@ -52,6 +56,13 @@ private:
     };
     Painted painted;
     int repaintRequests = 0;
+
+    // The panel is a still layer at the device scale; each frame the waves
+    // are drawn over a copy of it, their paths keeping their storage.
+    void paintPanel (juce::Graphics& g) const;
+    LayerCanvas canvas;
+    juce::Image panel;
+    juce::Path input, output, dashed;
 };
 
 } // namespace velmora::ui

@@ -10,7 +10,10 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "ui/BandDisplay.h"
+#include "ui/controls/CachedLayer.h"
+#include "ui/controls/LayerCanvas.h"
 #include "ui/controls/ParameterBinding.h"
+
 
 namespace velmora::ui
 {
@@ -104,6 +107,23 @@ private:
     };
     Shown shown;
     int repaintRequests = 0;
+
+    // Drawing: the rail and scale under the bar, and the handle, labels and
+    // wells over it, are still layers (the latter follows the gain and the
+    // selection); the bar, embers, readout colour and meters are drawn each
+    // paint into the canvas between and over them.
+    void paintRail (juce::Graphics& g) const;
+    void paintStill (juce::Graphics& g, float value) const;
+    void paintBar (float value, float heat);
+    void paintMeters (float value, float heat);
+    void paintBubble (juce::Graphics& g, float value) const;
+    LayerCanvas canvas;
+    CachedLayer rail, still;
+    TextRun readout;
+    juce::int64 readoutValue = 0;
+    bool hasReadout = false;
+    TextRunCache heatTexts;
+    juce::Font readoutFont, heatFont;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GainFader)
 };

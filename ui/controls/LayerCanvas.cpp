@@ -25,12 +25,9 @@ namespace
             return tables;
         }
 
-        const juce::EdgeTable* find (const juce::Font& font, float height, int glyph)
+        const juce::EdgeTable* find (const juce::Typeface::Ptr& typeface, float height, float horizontalScale, int glyph)
         {
-            auto typeface = font.getTypefacePtr();
-            if (typeface == nullptr)
-                return nullptr;
-            const Key key { typeface.get(), height, font.getHorizontalScale(), glyph };
+            const Key key { typeface.get(), height, horizontalScale, glyph };
             auto found = tables.find (key);
             if (found == tables.end())
             {
@@ -38,7 +35,7 @@ namespace
                 entry.typeface = typeface;
                 entry.hinted = typeface->isHinted();
                 entry.table.reset (typeface->getEdgeTableForGlyph (
-                    glyph, juce::AffineTransform::scale (height * font.getHorizontalScale(), height), height));
+                    glyph, juce::AffineTransform::scale (height * horizontalScale, height), height));
                 found = tables.emplace (key, std::move (entry)).first;
             }
             lastHinted = found->second.hinted;
@@ -58,28 +55,6 @@ namespace
         std::map<Key, Entry> tables;
         bool lastHinted = false;
     };
-}
-
-TextRun::TextRun (const juce::String& text, const juce::Font& f, juce::Rectangle<float> area,
-                  juce::Justification justification)
-    : font (f)
-{
-    // As Graphics::drawText arranges a line in an area (without an ellipsis).
-    juce::GlyphArrangement arrangement;
-    arrangement.addCurtailedLineOfText (font, text, 0.0f, 0.0f, area.getWidth(), false);
-    arrangement.justifyGlyphs (0, arrangement.getNumGlyphs(), area.getX(), area.getY(), area.getWidth(),
-                               area.getHeight(), justification);
-    // The arrangement holds a glyph per glyph of the font's layout of the
-    // text, in order; the numbers come from that same layout.
-    juce::Array<int> numbers;
-    juce::Array<float> offsets;
-    font.getGlyphPositions (text, numbers, offsets);
-    for (int i = 0; i < arrangement.getNumGlyphs() && i < numbers.size(); ++i)
-    {
-        const auto& glyph = arrangement.getGlyph (i);
-        if (! glyph.isWhitespace())
-            glyphs.push_back ({ numbers[i], glyph.getLeft(), glyph.getBaselineY() });
-    }
 }
 
 bool LayerCanvas::setSize (int viewWidth, int viewHeight, float newScale)
@@ -279,10 +254,13 @@ void LayerCanvas::drawText (const TextRun& run, juce::Colour colour)
     const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readWrite);
     SolidFiller filler (pixels, colour.getPixelARGB());
     auto& tables = GlyphTables::get();
+    const auto typeface = run.getFont().getTypefacePtr();
+    if (typeface == nullptr)
+        return;
 
     for (const auto& glyph : run.getGlyphs())
     {
-        const auto* table = tables.find (run.getFont(), height, glyph.number);
+        const auto* table = tables.find (typeface, height, run.getFont().getHorizontalScale(), glyph.number);
         if (table == nullptr)
             continue;
         float x = glyph.x * scale;

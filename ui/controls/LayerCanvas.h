@@ -15,36 +15,13 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "ui/controls/GlowSprites.h"
+#include "ui/controls/TextRun.h"
 
 #include <functional>
 #include <vector>
 
 namespace velmora::ui
 {
-
-// A line of text laid out as Graphics::drawText lays it out in an area, kept
-// for drawing many times.
-class TextRun
-{
-public:
-    TextRun() = default;
-    TextRun (const juce::String& text, const juce::Font& font, juce::Rectangle<float> area,
-             juce::Justification justification);
-
-    struct Glyph
-    {
-        int number;
-        float x, y; // baseline origin, view coordinates
-    };
-
-    const juce::Font& getFont() const noexcept { return font; }
-    const std::vector<Glyph>& getGlyphs() const noexcept { return glyphs; }
-    bool isEmpty() const noexcept { return glyphs.empty(); }
-
-private:
-    juce::Font font;
-    std::vector<Glyph> glyphs;
-};
 
 class LayerCanvas
 {

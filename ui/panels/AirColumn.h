@@ -11,6 +11,8 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "ui/controls/CachedLayer.h"
+#include "ui/controls/LayerCanvas.h"
 #include "ui/controls/ParameterBinding.h"
 
 #include <array>
@@ -65,6 +67,14 @@ private:
     ParameterBinding binding;
     float phase = 0.0f;
     Sparkles sparkles;
+
+    // The well with its fill, and the handle with the texts, are still
+    // layers that follow the value; each paint stamps the twinkling
+    // sparkles between them.
+    void paintWell (juce::Graphics& g, float value) const;
+    void paintHandle (juce::Graphics& g, float value) const;
+    LayerCanvas canvas;
+    CachedLayer well, handle;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AirColumn)
 };

@@ -86,6 +86,15 @@ void AirTower::tick (float airLevel, float dt)
 
 void AirTower::paint (juce::Graphics& g)
 {
+    backdrop.draw (g, getLocalBounds(), 0, [this] (juce::Graphics& layer) { paintBackdrop (layer); });
+    // The columns repaint over the backdrop on every frame; the readout only
+    // when its strip is painted.
+    if (g.clipRegionIntersects ({ 0, getHeight() - kReadoutStrip, getWidth(), kReadoutStrip }))
+        paintReadout (g);
+}
+
+void AirTower::paintBackdrop (juce::Graphics& g) const
+{
     const auto w = (float) getWidth();
     const auto h = (float) getHeight();
 
@@ -160,6 +169,13 @@ void AirTower::paint (juce::Graphics& g)
             g.fillEllipse (x - d * 0.5f, y - d * 0.5f, d, d);
         }
     }
+
+}
+
+void AirTower::paintReadout (juce::Graphics& g) const
+{
+    const auto w = (float) getWidth();
+    const auto h = (float) getHeight();
 
     // The shimmer readout, label and value centred as a group.
     const auto labelFont = shimmerLabelFont();
