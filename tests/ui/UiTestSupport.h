@@ -151,4 +151,27 @@ inline bool sameImage (const juce::Image& a, const juce::Image& b)
     return true;
 }
 
+// A view that keeps still layers at the device scale must draw, after a
+// change, what a new view made in the changed state draws; and the change
+// must show. make() returns a new view (a std::unique_ptr), change (view)
+// brings a view into the new state (and may be applied to either view).
+template <typename Make, typename Change>
+void expectLayersFollow (Make&& make, Change&& change, float scaleBefore, float scaleAfter,
+                         juce::Colour background, const char* what)
+{
+    auto view = make();
+    const auto before = renderAtScale (*view, scaleBefore, background);
+    renderAtScale (*view, scaleBefore, background); // the layers are made; the second picture comes from them
+    change (*view);
+    const auto after = renderAtScale (*view, scaleAfter, background);
+
+    auto fresh = make();
+    change (*fresh);
+    const auto expected = renderAtScale (*fresh, scaleAfter, background);
+
+    EXPECT_TRUE (sameImage (after, expected)) << what;
+    if (scaleBefore == scaleAfter)
+        EXPECT_FALSE (sameImage (before, after)) << what << ": the change does not show";
+}
+
 } // namespace velmora::test
