@@ -10,6 +10,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "ui/controls/CachedLayer.h"
+
 #include <functional>
 #include <memory>
 
@@ -119,6 +121,11 @@ private:
     void paintThdBox (juce::Graphics& g, juce::Rectangle<float> box) const;
     void paintSizeButton (juce::Graphics& g, juce::Rectangle<float> box) const;
     void paintMenuButton (juce::Graphics& g, juce::Rectangle<float> box) const;
+
+    // All but the distortion meter is a still layer at the device scale: it
+    // changes with the preset, slot, hover region and size shown.
+    juce::int64 stillKey() const;
+    CachedLayer still;
 
     VelmoraProcessor& processor;
     std::unique_ptr<juce::Drawable> logo;

@@ -8,6 +8,7 @@
 #include "tests/ui/panels/PanelTestSupport.h"
 #include "ui/Theme.h"
 #include "ui/panels/AirTower.h"
+#include "ui/panels/Header.h"
 #include "ui/panels/HarmonicOrbit.h"
 
 #include <functional>
@@ -16,6 +17,7 @@
 using velmora::ui::AirTower;
 using velmora::ui::BandDisplay;
 using velmora::ui::HarmonicOrbit;
+using velmora::ui::Header;
 
 namespace
 {
@@ -107,6 +109,53 @@ TEST (PanelLayers, OrbitDrawsWhatANewOrbitDrawsAfterEachChange)
     for (const auto& c : cases)
         velmora::test::expectLayersFollow (make, c.change, c.scaleBefore, c.scaleAfter, velmora::ui::theme::backdrop,
                                            c.what);
+}
+
+TEST (PanelLayers, HeaderDrawsWhatANewHeaderDrawsAfterEachChange)
+{
+    VelmoraProcessor processor;
+    const velmora::presettest::ScratchFolder userFolder;
+    velmora::test::useUserPresetFolder (processor, userFolder.get());
+    const auto settle = [&] (Header& h)
+    {
+        for (int i = 0; i < 200; ++i)
+            h.refresh();
+    };
+    const auto make = [&]
+    {
+        auto header = std::make_unique<Header> (processor);
+        header->setSize (1168, 40);
+        settle (*header);
+        return header;
+    };
+    const auto move = [] (Header& h, juce::Point<float> at)
+    {
+        h.mouseMove (velmora::test::makeMouseEvent (h, at, at, {}));
+    };
+
+    struct Case
+    {
+        const char* what;
+        std::function<void (Header&)> change;
+        float scaleBefore, scaleAfter;
+    };
+    const Case cases[] {
+        { "preset", [&] (Header& h) { processor.presetManager->loadPreset (12); settle (h); }, 1.0f, 1.0f },
+        { "slot", [&] (Header& h) { if (processor.activeSlot == 0) processor.switchSlot(); settle (h); }, 1.0f, 1.0f },
+        { "hover", [&] (Header& h) { move (h, { 300.0f, 20.0f }); }, 1.0f, 1.0f },
+        { "distortion", [&] (Header& h) { processor.meters.totalThd.store (7.5f); settle (h); }, 1.0f, 1.0f },
+        { "size shown", [] (Header& h) { h.setUiScale (1.5f); }, 1.0f, 1.0f },
+        { "scale up", [] (Header&) {}, 1.0f, 2.0f },
+    };
+    for (const auto& c : cases)
+    {
+        processor.presetManager->loadPreset (3);
+        if (processor.activeSlot != 0)
+            processor.switchSlot();
+        processor.meters.totalThd.store (1.0f);
+        velmora::test::expectLayersFollow (make, c.change, c.scaleBefore, c.scaleAfter, velmora::ui::theme::backdrop,
+                                           c.what);
+    }
 }
 
 } // namespace
