@@ -92,9 +92,20 @@ void BandScope::paintPanel (juce::Graphics& g) const
 
 void BandScope::paint (juce::Graphics& g)
 {
+    render (g.getInternalContext().getPhysicalPixelScaleFactor());
+    canvas.draw (g);
+}
+
+void BandScope::drawAt (juce::Graphics& g, juce::Point<int> position)
+{
+    render (g.getInternalContext().getPhysicalPixelScaleFactor());
+    canvas.draw (g, position, getAlpha());
+}
+
+void BandScope::render (float scale)
+{
     const float w = (float) getWidth(), h = (float) getHeight();
-    if (canvas.setSize (getWidth(), getHeight(), g.getInternalContext().getPhysicalPixelScaleFactor())
-        || ! canvas.fits (panel))
+    if (canvas.setSize (getWidth(), getHeight(), scale) || ! canvas.fits (panel))
         panel = canvas.makeLayer ([this] (juce::Graphics& layer) { paintPanel (layer); });
     canvas.copyFrom (panel);
 
@@ -146,8 +157,6 @@ void BandScope::paint (juce::Graphics& g)
     canvas.strokePath (output, glow, c.withAlpha (0.25f));
     canvas.strokePath (output, line, c);
     canvas.resetClip();
-
-    canvas.draw (g);
 }
 
 } // namespace velmora::ui

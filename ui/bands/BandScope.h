@@ -24,6 +24,9 @@ public:
                   juce::Colour colour, float phase);
 
     void paint (juce::Graphics& g) override;
+    // Draws the scope at its place in its parent's graphics, with its alpha
+    // (its tower draws it so on every frame).
+    void drawAt (juce::Graphics& g, juce::Point<int> position);
 
     static constexpr int numPoints = 97;
     // A boost with a saturating type: dashed input and shaped output.
@@ -60,6 +63,7 @@ private:
     // The panel is a still layer at the device scale; each frame the waves
     // are drawn over a copy of it, their paths keeping their storage.
     void paintPanel (juce::Graphics& g) const;
+    void render (float scale);
     LayerCanvas canvas;
     juce::Image panel;
     juce::Path input, output, dashed;

@@ -4,6 +4,7 @@
 #include "plugin/Parameters.h"
 #include "ui/Theme.h"
 #include "ui/controls/ControlDrawing.h"
+#include "ui/controls/LiveChildImage.h"
 
 #include <cmath>
 
@@ -70,6 +71,13 @@ BandTower::BandTower (juce::AudioProcessorValueTreeState& state, int bandIndex)
     channelStrip.fontSize = 11.5f;
 
     addMouseListener (&pressListener, true);
+
+    // The scope and the fader move on every frame; the rest of the tower is
+    // kept as one image.
+    auto image = std::make_unique<LiveChildImage> (*this);
+    image->addLiveChild (scope, [this] (juce::Graphics& g) { scope.drawAt (g, scope.getPosition()); });
+    image->addLiveChild (fader, [this] (juce::Graphics& g) { fader.drawAt (g, fader.getPosition()); });
+    setCachedComponentImage (image.release());
 
     bandOn = onParam->getValue() > 0.5f;
     updateEnabledLook();

@@ -367,11 +367,10 @@ void GainFader::paintBubble (juce::Graphics& g, float value) const
                 juce::Justification::centredLeft, false);
 }
 
-void GainFader::paint (juce::Graphics& g)
+void GainFader::render (float scale)
 {
     const float value = binding.getValue();
     const float heat = heatActive ? display.heat : 0.0f;
-    const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
     const auto area = getLocalBounds();
 
     if (canvas.setSize (getWidth(), getHeight(), scale))
@@ -385,10 +384,31 @@ void GainFader::paint (juce::Graphics& g)
     const juce::int64 stillKey = (CachedLayer::keyOf (value) << 1) | (selected ? 1 : 0);
     canvas.blend (still.get (area, scale, stillKey, [this, value] (juce::Graphics& layer) { paintStill (layer, value); }));
     paintMeters (value, heat);
-    canvas.draw (g);
+}
 
+void GainFader::paint (juce::Graphics& g)
+{
+    render (g.getInternalContext().getPhysicalPixelScaleFactor());
+    canvas.draw (g);
     if (binding.isDragging())
-        paintBubble (g, value);
+        paintBubble (g, binding.getValue());
+}
+
+void GainFader::drawAt (juce::Graphics& g, juce::Point<int> position)
+{
+    render (g.getInternalContext().getPhysicalPixelScaleFactor());
+    canvas.draw (g, position, getAlpha());
+    if (binding.isDragging())
+    {
+        juce::Graphics::ScopedSaveState saved (g);
+        g.setOrigin (position);
+        const bool dimmed = getAlpha() < 1.0f;
+        if (dimmed)
+            g.beginTransparencyLayer (getAlpha());
+        paintBubble (g, binding.getValue());
+        if (dimmed)
+            g.endTransparencyLayer();
+    }
 }
 
 } // namespace velmora::ui

@@ -39,6 +39,9 @@ public:
     void mouseDoubleClick (const juce::MouseEvent& e) override;
     void mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel) override;
     void paint (juce::Graphics& g) override;
+    // Draws the fader at its place in its parent's graphics, with its alpha
+    // (its tower draws it so on every frame).
+    void drawAt (juce::Graphics& g, juce::Point<int> position);
 
     // Handle centre for a gain: +18 dB at y 6, 0 dB at 103.2, -12 dB at 168.
     static float yForDb (float dB);
@@ -117,6 +120,7 @@ private:
     void paintBar (float value, float heat);
     void paintMeters (float value, float heat);
     void paintBubble (juce::Graphics& g, float value) const;
+    void render (float scale);
     LayerCanvas canvas;
     CachedLayer rail, still;
     TextRun readout;

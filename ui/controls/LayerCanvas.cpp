@@ -284,12 +284,13 @@ void LayerCanvas::stamp (GlowSprites::Shape spriteShape, juce::Point<float> cent
                    colour);
 }
 
-void LayerCanvas::draw (juce::Graphics& g) const
+void LayerCanvas::draw (juce::Graphics& g, juce::Point<int> position, float opacity) const
 {
     if (! image.isValid())
         return;
-    g.setOpacity (1.0f);
-    g.drawImageTransformed (image, juce::AffineTransform::scale (1.0f / scale));
+    g.setOpacity (opacity);
+    g.drawImageTransformed (image, juce::AffineTransform::scale (1.0f / scale)
+                                       .translated ((float) position.x, (float) position.y));
 }
 
 } // namespace velmora::ui

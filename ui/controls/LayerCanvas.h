@@ -63,8 +63,10 @@ public:
     void drawText (const TextRun& run, juce::Colour colour);
     void stamp (GlowSprites::Shape shape, juce::Point<float> centre, float radius, juce::Colour colour);
 
-    // Draws the canvas over the view's area.
-    void draw (juce::Graphics& g) const;
+    // Draws the canvas over the view's area: at the view's origin, or at a
+    // position in the graphics' coordinates and with an opacity.
+    void draw (juce::Graphics& g) const { draw (g, {}, 1.0f); }
+    void draw (juce::Graphics& g, juce::Point<int> position, float opacity) const;
 
 private:
     void fillEdgeTable (juce::EdgeTable& table, juce::Colour colour);

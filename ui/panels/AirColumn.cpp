@@ -162,8 +162,19 @@ void AirColumn::paintHandle (juce::Graphics& g, float value) const
 
 void AirColumn::paint (juce::Graphics& g)
 {
+    render (g.getInternalContext().getPhysicalPixelScaleFactor());
+    canvas.draw (g);
+}
+
+void AirColumn::drawAt (juce::Graphics& g, juce::Point<int> position)
+{
+    render (g.getInternalContext().getPhysicalPixelScaleFactor());
+    canvas.draw (g, position, getAlpha());
+}
+
+void AirColumn::render (float scale)
+{
     const float value = binding.getValue();
-    const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
     const auto area = getLocalBounds();
     const auto key = CachedLayer::keyOf (value);
 
@@ -184,7 +195,6 @@ void AirColumn::paint (juce::Graphics& g)
     }
 
     canvas.blend (handle.get (area, scale, key, [this, value] (juce::Graphics& layer) { paintHandle (layer, value); }));
-    canvas.draw (g);
 }
 
 } // namespace velmora::ui

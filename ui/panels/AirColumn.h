@@ -41,6 +41,9 @@ public:
     void mouseDoubleClick (const juce::MouseEvent& event) override;
     void mouseWheelMove (const juce::MouseEvent& event, const juce::MouseWheelDetails& wheel) override;
     void paint (juce::Graphics& g) override;
+    // Draws the column at its place in its parent's graphics (its tower draws
+    // it so on every frame).
+    void drawAt (juce::Graphics& g, juce::Point<int> position);
 
     float getValue() const { return binding.getValue(); }
     bool isDragging() const { return binding.isDragging(); }
@@ -73,6 +76,7 @@ private:
     // sparkles between them.
     void paintWell (juce::Graphics& g, float value) const;
     void paintHandle (juce::Graphics& g, float value) const;
+    void render (float scale);
     LayerCanvas canvas;
     CachedLayer well, handle;
 

@@ -3,10 +3,12 @@
 #include "plugin/Parameters.h"
 #include "ui/Theme.h"
 #include "ui/bands/Sparkle.h"
+#include "ui/controls/LiveChildImage.h"
 #include "ui/controls/ReadoutFormat.h"
 
 #include <climits>
 #include <cmath>
+#include <memory>
 
 namespace velmora::ui
 {
@@ -41,6 +43,12 @@ AirTower::AirTower (juce::AudioProcessorValueTreeState& parameters)
 {
     addAndMakeVisible (midColumn);
     addAndMakeVisible (highColumn);
+    // The columns twinkle on every frame; the rest of the tower is kept as
+    // one image.
+    auto image = std::make_unique<LiveChildImage> (*this);
+    image->addLiveChild (midColumn, [this] (juce::Graphics& g) { midColumn.drawAt (g, midColumn.getPosition()); });
+    image->addLiveChild (highColumn, [this] (juce::Graphics& g) { highColumn.drawAt (g, highColumn.getPosition()); });
+    setCachedComponentImage (image.release());
     midColumn.setTooltip ("Mid Air: presence sparkle from about 5 kHz. Drag, scroll, double-click: reset");
     highColumn.setTooltip ("High Air: silky top end from about 10 kHz. Drag, scroll, double-click: reset");
 }

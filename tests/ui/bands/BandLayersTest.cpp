@@ -7,6 +7,7 @@
 #include "tests/ui/bands/BandsTestSupport.h"
 #include "ui/Theme.h"
 #include "ui/bands/BandTower.h"
+#include "ui/controls/LiveChildImage.h"
 
 #include <functional>
 #include <memory>
@@ -64,21 +65,64 @@ TEST_F (BandLayersTest, TowerDrawsWhatANewTowerDrawsAfterEachChange)
         { "cut", [this] (BandTower& t) { set ("gain", -4.0f); t.tick (display, 1.0f, 1.0f / 30.0f); }, 1.0f, 1.0f },
         { "heat", [this] (BandTower& t) { display = hot (0.8f); t.tick (display, 1.0f, 1.0f / 30.0f); }, 1.0f, 1.0f },
         { "selected", [] (BandTower& t) { t.setSelected (true); }, 1.0f, 1.0f },
+        { "q field", [this] (BandTower&) { set ("q", 3.5f); }, 1.0f, 1.0f },
+        { "solo", [this] (BandTower&) { set ("solo", 1.0f); }, 1.0f, 1.0f },
         { "band off", [this] (BandTower& t) { set ("on", 0.0f); t.tick (display, 1.0f, 1.0f / 30.0f); }, 1.0f, 1.0f },
         { "type", [this] (BandTower& t) { set ("type", 10.0f); t.tick (display, 1.0f, 1.0f / 30.0f); }, 1.0f, 1.0f },
         { "scale up", [] (BandTower&) {}, 1.0f, 2.0f },
         { "scale down", [] (BandTower&) {}, 2.0f, 0.5f },
     };
 
-    for (const auto& c : cases)
+    const auto reset = [this]
     {
         set ("gain", 6.0f);
         set ("type", 0.0f);
         set ("on", 1.0f);
+        set ("q", 1.0f);
+        set ("solo", 0.0f);
         display = hot (0.4f);
+    };
+    for (const auto& c : cases)
+    {
+        reset();
         velmora::test::expectLayersFollow ([this] { return makeTower(); }, c.change, c.scaleBefore, c.scaleAfter,
                                            velmora::ui::theme::backdrop, c.what);
+
+        // In the editor the tower is drawn through its cached image, the
+        // scope and fader live over it: the same picture.
+        reset();
+        velmora::test::expectCachedImageFollows ([this] { return makeTower(); }, c.change, c.scaleBefore,
+                                                 c.scaleAfter, velmora::ui::theme::backdrop, c.what);
     }
+}
+
+TEST_F (BandLayersTest, ScopeAndFaderFramesLeaveTheTowersStillImage)
+{
+    set ("gain", 6.0f);
+    auto tower = makeTower();
+    juce::Component parent;
+    parent.setSize (186, 388);
+    parent.addAndMakeVisible (*tower);
+    auto* image = dynamic_cast<velmora::ui::LiveChildImage*> (tower->getCachedComponentImage());
+    ASSERT_NE (image, nullptr);
+
+    velmora::test::renderAtScale (parent, 1.0f, velmora::ui::theme::backdrop);
+    const int paints = image->getStillPaints();
+    for (int frame = 0; frame < 5; ++frame)
+    {
+        display = hot (0.3f + 0.1f * (float) frame);
+        display.levelMeter = 0.7f;
+        tower->tick (display, 1.0f, 1.0f / 30.0f);
+        velmora::test::renderAtScale (parent, 1.0f, velmora::ui::theme::backdrop);
+    }
+    EXPECT_EQ (image->getStillPaints(), paints);
+
+    // A still child's change paints the still image again, once.
+    set ("q", 3.5f);
+    tower->soloToggle.repaint();
+    velmora::test::renderAtScale (parent, 1.0f, velmora::ui::theme::backdrop);
+    EXPECT_EQ (image->getStillPaints(), paints + 1);
+    parent.removeChildComponent (tower.get());
 }
 
 } // namespace

@@ -72,6 +72,9 @@ TEST (PanelLayers, AirTowerDrawsWhatANewTowerDrawsAfterEachChange)
         reset();
         velmora::test::expectLayersFollow (make, c.change, c.scaleBefore, c.scaleAfter, velmora::ui::theme::backdrop,
                                            c.what);
+        reset();
+        velmora::test::expectCachedImageFollows (make, c.change, c.scaleBefore, c.scaleAfter,
+                                                 velmora::ui::theme::backdrop, c.what);
     }
 }
 

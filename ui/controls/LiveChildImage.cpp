@@ -1,0 +1,106 @@
+#include "ui/controls/LiveChildImage.h"
+
+#include <cmath>
+
+namespace velmora::ui
+{
+
+LiveChildImage::LiveChildImage (juce::Component& o) : owner (o)
+{
+}
+
+void LiveChildImage::addLiveChild (juce::Component& child, std::function<void (juce::Graphics&)> draw)
+{
+    live.push_back ({ &child, std::move (draw) });
+    invalidateAll();
+}
+
+bool LiveChildImage::isLive (const juce::Component& child) const
+{
+    for (const auto& l : live)
+        if (l.child == &child)
+            return true;
+    return false;
+}
+
+bool LiveChildImage::invalidateAll()
+{
+    invalid = owner.getLocalBounds();
+    return true;
+}
+
+bool LiveChildImage::invalidate (const juce::Rectangle<int>& area)
+{
+    // A live child's own repaints leave the still image as it is.
+    for (const auto& l : live)
+        if (l.child->getBounds().contains (area))
+            return true;
+    invalid.add (area.getIntersection (owner.getLocalBounds()));
+    return true;
+}
+
+void LiveChildImage::releaseResources()
+{
+    image = {};
+}
+
+void LiveChildImage::paintStill (juce::Graphics& g) const
+{
+    // As the component tree paints the owner and its children, less the
+    // live ones.
+    {
+        juce::Graphics::ScopedSaveState saved (g);
+        owner.paint (g);
+    }
+    for (int i = 0; i < owner.getNumChildComponents(); ++i)
+    {
+        auto& child = *owner.getChildComponent (i);
+        if (! child.isVisible() || isLive (child))
+            continue;
+        juce::Graphics::ScopedSaveState saved (g);
+        if (g.reduceClipRegion (child.getBounds()))
+        {
+            g.setOrigin (child.getPosition());
+            child.paintEntireComponent (g, false);
+        }
+    }
+    juce::Graphics::ScopedSaveState saved (g);
+    owner.paintOverChildren (g);
+}
+
+void LiveChildImage::paint (juce::Graphics& g)
+{
+    const float newScale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    const auto bounds = owner.getLocalBounds();
+    const int w = juce::jmax (1, (int) std::ceil ((float) bounds.getWidth() * newScale - 0.001f));
+    const int h = juce::jmax (1, (int) std::ceil ((float) bounds.getHeight() * newScale - 0.001f));
+    if (! image.isValid() || image.getWidth() != w || image.getHeight() != h || newScale != scale)
+    {
+        image = juce::Image (juce::Image::ARGB, w, h, true);
+        scale = newScale;
+        invalid = bounds;
+    }
+
+    if (! invalid.isEmpty())
+    {
+        juce::Graphics still (image);
+        still.addTransform (juce::AffineTransform::scale (scale));
+        still.reduceClipRegion (invalid);
+        auto& context = still.getInternalContext();
+        context.setFill (juce::Colours::transparentBlack);
+        context.fillRect (bounds, true);
+        context.setFill (juce::Colours::black);
+        paintStill (still);
+        invalid.clear();
+        ++stillPaints;
+    }
+
+    g.setOpacity (1.0f);
+    g.drawImageTransformed (image, juce::AffineTransform::scale (1.0f / scale));
+
+    for (const auto& l : live)
+        if (l.child->isVisible() && g.clipRegionIntersects (l.child->getBounds()))
+            l.draw (g);
+}
+
+} // namespace velmora::ui
