@@ -73,8 +73,6 @@ float BandScope::outputSample (int i) const noexcept
 
 BandScope::BandScope()
 {
-    // Everything is drawn as one image within the bounds.
-    setPaintingIsUnclipped (true);
     input.preallocateSpace (3 * numPoints + 8);
     output.preallocateSpace (3 * numPoints + 8);
 }
@@ -88,18 +86,6 @@ void BandScope::paintPanel (juce::Graphics& g) const
     g.drawRoundedRectangle (0.5f, 0.5f, juce::jmax (0.0f, w - 1.0f), juce::jmax (0.0f, h - 1.0f), 10.0f, 1.0f);
     g.setColour (juce::Colours::white.withAlpha (0.08f));
     g.fillRect (1.0f, h * 0.5f, w - 2.0f, 1.0f);
-}
-
-void BandScope::paint (juce::Graphics& g)
-{
-    render (g.getInternalContext().getPhysicalPixelScaleFactor());
-    canvas.draw (g);
-}
-
-void BandScope::drawAt (juce::Graphics& g, juce::Point<int> position)
-{
-    render (g.getInternalContext().getPhysicalPixelScaleFactor());
-    canvas.draw (g, position, getAlpha());
 }
 
 void BandScope::render (float scale)

@@ -8,12 +8,12 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include "ui/controls/LayerCanvas.h"
+#include "ui/controls/CanvasComponent.h"
 
 namespace velmora::ui
 {
 
-class BandScope : public juce::Component
+class BandScope : public CanvasComponent
 {
 public:
     BandScope();
@@ -23,10 +23,6 @@ public:
     void setData (int type, float drive, float gainDb, float level, float levelMeter, float heat,
                   juce::Colour colour, float phase);
 
-    void paint (juce::Graphics& g) override;
-    // Draws the scope at its place in its parent's graphics, with its alpha
-    // (its tower draws it so on every frame).
-    void drawAt (juce::Graphics& g, juce::Point<int> position);
 
     static constexpr int numPoints = 97;
     // A boost with a saturating type: dashed input and shaped output.
@@ -63,8 +59,7 @@ private:
     // The panel is a still layer at the device scale; each frame the waves
     // are drawn over a copy of it, their paths keeping their storage.
     void paintPanel (juce::Graphics& g) const;
-    void render (float scale);
-    LayerCanvas canvas;
+    void render (float scale) override;
     juce::Image panel;
     juce::Path input, output, dashed;
 };

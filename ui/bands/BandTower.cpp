@@ -75,8 +75,8 @@ BandTower::BandTower (juce::AudioProcessorValueTreeState& state, int bandIndex)
     // The scope and the fader move on every frame; the rest of the tower is
     // kept as one image.
     auto image = std::make_unique<LiveChildImage> (*this);
-    image->addLiveChild (scope, [this] (juce::Graphics& g) { scope.drawAt (g, scope.getPosition()); });
-    image->addLiveChild (fader, [this] (juce::Graphics& g) { fader.drawAt (g, fader.getPosition()); });
+    image->addLiveChild (scope);
+    image->addLiveChild (fader);
     setCachedComponentImage (image.release());
 
     bandOn = onParam->getValue() > 0.5f;

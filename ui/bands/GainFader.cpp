@@ -33,8 +33,6 @@ GainFader::GainFader (juce::RangedAudioParameter& parameter, int bandIndex)
       heatFont (theme::monoFont (12.0f, true))
 {
     binding.sendInitialUpdate();
-    // Everything is drawn within the bounds.
-    setPaintingIsUnclipped (true);
     setMouseCursor (juce::MouseCursor::UpDownResizeCursor);
     setTooltip ("Gain: boosts add harmonics, cuts stay clean. Drag, scroll, Shift/Ctrl: fine, double-click: 0 dB");
 }
@@ -388,16 +386,14 @@ void GainFader::render (float scale)
 
 void GainFader::paint (juce::Graphics& g)
 {
-    render (g.getInternalContext().getPhysicalPixelScaleFactor());
-    canvas.draw (g);
+    CanvasComponent::paint (g);
     if (binding.isDragging())
         paintBubble (g, binding.getValue());
 }
 
 void GainFader::drawAt (juce::Graphics& g, juce::Point<int> position)
 {
-    render (g.getInternalContext().getPhysicalPixelScaleFactor());
-    canvas.draw (g, position, getAlpha());
+    CanvasComponent::drawAt (g, position);
     if (binding.isDragging())
     {
         juce::Graphics::ScopedSaveState saved (g);

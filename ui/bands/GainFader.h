@@ -11,14 +11,14 @@
 
 #include "ui/BandDisplay.h"
 #include "ui/controls/CachedLayer.h"
-#include "ui/controls/LayerCanvas.h"
+#include "ui/controls/CanvasComponent.h"
 #include "ui/controls/ParameterBinding.h"
 
 
 namespace velmora::ui
 {
 
-class GainFader : public juce::Component,
+class GainFader : public CanvasComponent,
                   public juce::SettableTooltipClient
 {
 public:
@@ -38,10 +38,9 @@ public:
     void mouseUp (const juce::MouseEvent& e) override;
     void mouseDoubleClick (const juce::MouseEvent& e) override;
     void mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel) override;
+    // The canvas, and while dragging the bubble over it.
     void paint (juce::Graphics& g) override;
-    // Draws the fader at its place in its parent's graphics, with its alpha
-    // (its tower draws it so on every frame).
-    void drawAt (juce::Graphics& g, juce::Point<int> position);
+    void drawAt (juce::Graphics& g, juce::Point<int> position) override;
 
     // Handle centre for a gain: +18 dB at y 6, 0 dB at 103.2, -12 dB at 168.
     static float yForDb (float dB);
@@ -120,8 +119,7 @@ private:
     void paintBar (float value, float heat);
     void paintMeters (float value, float heat);
     void paintBubble (juce::Graphics& g, float value) const;
-    void render (float scale);
-    LayerCanvas canvas;
+    void render (float scale) override;
     CachedLayer rail, still;
     TextRun readout;
     juce::int64 readoutValue = 0;

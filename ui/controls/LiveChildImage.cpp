@@ -1,5 +1,6 @@
 #include "ui/controls/LiveChildImage.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace velmora::ui
@@ -9,18 +10,15 @@ LiveChildImage::LiveChildImage (juce::Component& o) : owner (o)
 {
 }
 
-void LiveChildImage::addLiveChild (juce::Component& child, std::function<void (juce::Graphics&)> draw)
+void LiveChildImage::addLiveChild (CanvasComponent& child)
 {
-    live.push_back ({ &child, std::move (draw) });
+    live.push_back (&child);
     invalidateAll();
 }
 
 bool LiveChildImage::isLive (const juce::Component& child) const
 {
-    for (const auto& l : live)
-        if (l.child == &child)
-            return true;
-    return false;
+    return std::find (live.begin(), live.end(), &child) != live.end();
 }
 
 bool LiveChildImage::invalidateAll()
@@ -32,8 +30,8 @@ bool LiveChildImage::invalidateAll()
 bool LiveChildImage::invalidate (const juce::Rectangle<int>& area)
 {
     // A live child's own repaints leave the still image as it is.
-    for (const auto& l : live)
-        if (l.child->getBounds().contains (area))
+    for (const auto* child : live)
+        if (child->getBounds().contains (area))
             return true;
     invalid.add (area.getIntersection (owner.getLocalBounds()));
     return true;
@@ -98,9 +96,9 @@ void LiveChildImage::paint (juce::Graphics& g)
     g.setOpacity (1.0f);
     g.drawImageTransformed (image, juce::AffineTransform::scale (1.0f / scale));
 
-    for (const auto& l : live)
-        if (l.child->isVisible() && g.clipRegionIntersects (l.child->getBounds()))
-            l.draw (g);
+    for (auto* child : live)
+        if (child->isVisible() && g.clipRegionIntersects (child->getBounds()))
+            child->drawAt (g, child->getPosition());
 }
 
 } // namespace velmora::ui

@@ -13,7 +13,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <functional>
+#include "ui/controls/CanvasComponent.h"
+
 #include <vector>
 
 namespace velmora::ui
@@ -24,10 +25,9 @@ class LiveChildImage : public juce::CachedComponentImage
 public:
     explicit LiveChildImage (juce::Component& owner);
 
-    // A child drawn by draw (the graphics in the owner's coordinates) on every
-    // paint, instead of through the still image. Children are drawn in the
-    // order they were added, over the still image.
-    void addLiveChild (juce::Component& child, std::function<void (juce::Graphics&)> draw);
+    // A child drawn at its place on every paint, instead of through the still
+    // image. Children are drawn in the order they were added, over it.
+    void addLiveChild (CanvasComponent& child);
 
     void paint (juce::Graphics& g) override;
     bool invalidateAll() override;
@@ -42,12 +42,7 @@ private:
     void paintStill (juce::Graphics& g) const;
 
     juce::Component& owner;
-    struct Live
-    {
-        juce::Component* child;
-        std::function<void (juce::Graphics&)> draw;
-    };
-    std::vector<Live> live;
+    std::vector<CanvasComponent*> live;
     juce::Image image;
     float scale = 0.0f;
     juce::RectangleList<int> invalid;

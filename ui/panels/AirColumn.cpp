@@ -36,8 +36,6 @@ AirColumn::AirColumn (juce::RangedAudioParameter& p, const juce::String& titleTe
 {
     binding.setLimits (0.0f, 100.0f);
     binding.sendInitialUpdate();
-    // Everything is drawn as one image within the bounds.
-    setPaintingIsUnclipped (true);
     setMouseCursor (juce::MouseCursor::UpDownResizeCursor);
 }
 
@@ -158,18 +156,6 @@ void AirColumn::paintHandle (juce::Graphics& g, float value) const
     g.setColour (theme::textDim);
     g.setFont (theme::makeFont (11.0f, 1));
     g.drawText (subtitle, juce::Rectangle<float> (0.0f, 258.0f, w, 14.0f), juce::Justification::centred, false);
-}
-
-void AirColumn::paint (juce::Graphics& g)
-{
-    render (g.getInternalContext().getPhysicalPixelScaleFactor());
-    canvas.draw (g);
-}
-
-void AirColumn::drawAt (juce::Graphics& g, juce::Point<int> position)
-{
-    render (g.getInternalContext().getPhysicalPixelScaleFactor());
-    canvas.draw (g, position, getAlpha());
 }
 
 void AirColumn::render (float scale)

@@ -12,7 +12,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "ui/controls/CachedLayer.h"
-#include "ui/controls/LayerCanvas.h"
+#include "ui/controls/CanvasComponent.h"
 #include "ui/controls/ParameterBinding.h"
 
 #include <array>
@@ -20,7 +20,7 @@
 namespace velmora::ui
 {
 
-class AirColumn : public juce::Component,
+class AirColumn : public CanvasComponent,
                   public juce::SettableTooltipClient
 {
 public:
@@ -40,10 +40,7 @@ public:
     void mouseUp (const juce::MouseEvent& event) override;
     void mouseDoubleClick (const juce::MouseEvent& event) override;
     void mouseWheelMove (const juce::MouseEvent& event, const juce::MouseWheelDetails& wheel) override;
-    void paint (juce::Graphics& g) override;
-    // Draws the column at its place in its parent's graphics (its tower draws
-    // it so on every frame).
-    void drawAt (juce::Graphics& g, juce::Point<int> position);
+
 
     float getValue() const { return binding.getValue(); }
     bool isDragging() const { return binding.isDragging(); }
@@ -76,8 +73,7 @@ private:
     // sparkles between them.
     void paintWell (juce::Graphics& g, float value) const;
     void paintHandle (juce::Graphics& g, float value) const;
-    void render (float scale);
-    LayerCanvas canvas;
+    void render (float scale) override;
     CachedLayer well, handle;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AirColumn)

@@ -46,8 +46,8 @@ AirTower::AirTower (juce::AudioProcessorValueTreeState& parameters)
     // The columns twinkle on every frame; the rest of the tower is kept as
     // one image.
     auto image = std::make_unique<LiveChildImage> (*this);
-    image->addLiveChild (midColumn, [this] (juce::Graphics& g) { midColumn.drawAt (g, midColumn.getPosition()); });
-    image->addLiveChild (highColumn, [this] (juce::Graphics& g) { highColumn.drawAt (g, highColumn.getPosition()); });
+    image->addLiveChild (midColumn);
+    image->addLiveChild (highColumn);
     setCachedComponentImage (image.release());
     midColumn.setTooltip ("Mid Air: presence sparkle from about 5 kHz. Drag, scroll, double-click: reset");
     highColumn.setTooltip ("High Air: silky top end from about 10 kHz. Drag, scroll, double-click: reset");
