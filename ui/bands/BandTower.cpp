@@ -165,12 +165,6 @@ void BandTower::resized()
 
 void BandTower::paint (juce::Graphics& g)
 {
-    backdrop.draw (g, getLocalBounds(), (selected ? 1 : 0) | (bandOn ? 2 : 0),
-                   [this] (juce::Graphics& layer) { paintTower (layer); });
-}
-
-void BandTower::paintTower (juce::Graphics& g) const
-{
     const float w = (float) getWidth(), h = (float) getHeight();
     const auto colour = theme::bandColour (band);
 

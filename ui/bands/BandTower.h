@@ -15,7 +15,6 @@
 #include "ui/bands/BandScope.h"
 #include "ui/bands/GainFader.h"
 #include "ui/bands/TypePicker.h"
-#include "ui/controls/CachedLayer.h"
 #include "ui/controls/ChoiceStrip.h"
 #include "ui/controls/DragField.h"
 #include "ui/controls/SquareToggle.h"
@@ -92,10 +91,6 @@ private:
 
     void updateEnabledLook();
     void repaintTower();
-    // The tower's own picture (backdrop, stripe, border, shape and caption)
-    // as a still layer: it changes with the selection and the on switch.
-    void paintTower (juce::Graphics& g) const;
-    CachedLayer backdrop;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BandTower)
 };

@@ -200,12 +200,6 @@ void TypePicker::mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheel
 
 void TypePicker::paint (juce::Graphics& g)
 {
-    const juce::int64 key = type * 8 + (isHot() ? 4 : 0) + (isCut() ? 2 : 0) + (hovered ? 1 : 0);
-    picture.draw (g, getLocalBounds(), key, [this] (juce::Graphics& layer) { paintPicker (layer); });
-}
-
-void TypePicker::paintPicker (juce::Graphics& g) const
-{
     const float w = (float) getWidth(), h = (float) getHeight();
     const bool hot = isHot(), cut = isCut();
 

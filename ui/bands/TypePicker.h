@@ -9,8 +9,6 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include "ui/controls/CachedLayer.h"
-
 namespace velmora::ui
 {
 
@@ -80,11 +78,6 @@ private:
     // The looks of the last repaint: setGainDb compares with them.
     bool shownHot = false, shownCut = false;
     int repaintRequests = 0;
-
-    // The whole picture as a still layer: it changes with the type, the
-    // looks and the hover.
-    void paintPicker (juce::Graphics& g) const;
-    CachedLayer picture;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TypePicker)
 };

@@ -16,14 +16,18 @@ namespace
     // The renderer keeps each glyph of a font size as an edge table at the
     // origin and moves a copy of it to where the glyph goes; so does the
     // canvas, from its own cache (filled on first use of a glyph).
-    class GlyphTables
+    // Deleted when JUCE shuts down, before the typefaces it holds go.
+    class GlyphTables : private juce::DeletedAtShutdown
     {
     public:
         static GlyphTables& get()
         {
-            static GlyphTables tables;
-            return tables;
+            if (instance == nullptr)
+                instance = new GlyphTables();
+            return *instance;
         }
+
+        ~GlyphTables() override { instance = nullptr; }
 
         const juce::EdgeTable* find (const juce::Typeface::Ptr& typeface, float height, float horizontalScale, int glyph)
         {
@@ -54,6 +58,7 @@ namespace
         };
         std::map<Key, Entry> tables;
         bool lastHinted = false;
+        static inline GlyphTables* instance = nullptr;
     };
 }
 
@@ -62,12 +67,11 @@ bool LayerCanvas::setSize (int viewWidth, int viewHeight, float newScale)
     scale = newScale > 0.0f ? newScale : 1.0f;
     const int w = juce::jmax (1, (int) std::ceil ((float) viewWidth * scale - 0.001f));
     const int h = juce::jmax (1, (int) std::ceil ((float) viewHeight * scale - 0.001f));
+    const bool made = ! (image.isValid() && image.getWidth() == w && image.getHeight() == h);
+    if (made)
+        image = juce::Image (juce::Image::ARGB, w, h, true);
     resetClip();
-    if (image.isValid() && image.getWidth() == w && image.getHeight() == h)
-        return false;
-    image = juce::Image (juce::Image::ARGB, w, h, true);
-    resetClip();
-    return true;
+    return made;
 }
 
 bool LayerCanvas::fits (const juce::Image& layer) const noexcept
@@ -83,13 +87,6 @@ juce::Image LayerCanvas::makeLayer (const std::function<void (juce::Graphics&)>&
     g.addTransform (toPixels());
     paint (g);
     return layer;
-}
-
-void LayerCanvas::clear()
-{
-    juce::Image::BitmapData pixels (image, juce::Image::BitmapData::writeOnly);
-    for (int y = 0; y < pixels.height; ++y)
-        std::memset (pixels.getLinePointer (y), 0, (size_t) pixels.width * (size_t) pixels.pixelStride);
 }
 
 void LayerCanvas::copyFrom (const juce::Image& layer)
@@ -159,10 +156,10 @@ void LayerCanvas::fillEdgeTable (juce::EdgeTable& table, const juce::ColourGradi
         g.point2.applyTransform (t);
         t = {};
     }
-    juce::HeapBlock<juce::PixelARGB> table2;
-    const int entries = g.createLookupTable (t, table2);
+    juce::HeapBlock<juce::PixelARGB> colours;
+    const int entries = g.createLookupTable (t, colours);
     const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readWrite);
-    juce::RenderingHelpers::EdgeTableFillers::renderGradient (table, pixels, g, t, table2, entries, isIdentity,
+    juce::RenderingHelpers::EdgeTableFillers::renderGradient (table, pixels, g, t, colours, entries, isIdentity,
                                                               (juce::PixelARGB*) nullptr);
 }
 

@@ -18,7 +18,6 @@
 #include "ui/controls/TextRun.h"
 
 #include <functional>
-#include <vector>
 
 namespace velmora::ui
 {
@@ -41,7 +40,6 @@ public:
     // graphics context in view coordinates: for the cached, still layers.
     juce::Image makeLayer (const std::function<void (juce::Graphics&)>& paint) const;
 
-    void clear();
     // Replaces the pixels with those of a cached layer of the same size.
     void copyFrom (const juce::Image& layer);
     // Draws a cached layer of the same size over the pixels.
@@ -77,7 +75,6 @@ private:
     float scale = 1.0f;
     juce::Rectangle<int> clip; // device pixels
     juce::Path shape, stroke;  // scratch, their storage kept
-    std::vector<juce::PixelARGB> lookup;
     GlowSprites sprites;
 };
 

@@ -7,6 +7,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <array>
+#include <optional>
 #include <vector>
 
 namespace velmora::ui
@@ -49,20 +50,19 @@ public:
     const TextRun& get (int key, Make&& make)
     {
         for (auto& entry : entries)
-            if (entry.used && entry.key == key)
-                return entry.run;
+            if (entry.run.has_value() && entry.key == key)
+                return *entry.run;
         auto& entry = entries[(size_t) next];
         next = (next + 1) % kSize;
         entry.run = make();
         entry.key = key;
-        entry.used = true;
-        return entry.run;
+        return *entry.run;
     }
 
     void clear()
     {
         for (auto& entry : entries)
-            entry = {};
+            entry.run.reset();
         next = 0;
     }
 
@@ -70,8 +70,7 @@ private:
     struct Entry
     {
         int key = 0;
-        bool used = false;
-        TextRun run;
+        std::optional<TextRun> run; // made when first used
     };
     std::array<Entry, kSize> entries;
     int next = 0;

@@ -177,7 +177,6 @@ void AirTower::paintBackdrop (juce::Graphics& g) const
             g.fillEllipse (x - d * 0.5f, y - d * 0.5f, d, d);
         }
     }
-
 }
 
 void AirTower::paintReadout (juce::Graphics& g) const
