@@ -151,4 +151,66 @@ inline bool sameImage (const juce::Image& a, const juce::Image& b)
     return true;
 }
 
+// The largest difference of any channel between two images of one size.
+inline int largestDifference (const juce::Image& a, const juce::Image& b)
+{
+    if (a.getBounds() != b.getBounds())
+        return 256;
+    int worst = 0;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+        {
+            const auto p = a.getPixelAt (x, y), q = b.getPixelAt (x, y);
+            worst = juce::jmax (worst, std::abs ((int) p.getRed() - (int) q.getRed()),
+                                std::abs ((int) p.getGreen() - (int) q.getGreen()),
+                                std::abs ((int) p.getBlue() - (int) q.getBlue()));
+        }
+    return worst;
+}
+
+// A view that keeps still layers at the device scale must draw, after a
+// change, what a new view made in the changed state draws; and the change
+// must show. make() returns a new view (a std::unique_ptr), change (view)
+// brings a view into the new state (and may be applied to either view).
+template <typename Make, typename Change>
+void expectLayersFollow (Make&& make, Change&& change, float scaleBefore, float scaleAfter,
+                         juce::Colour background, const char* what)
+{
+    auto view = make();
+    const auto before = renderAtScale (*view, scaleBefore, background);
+    renderAtScale (*view, scaleBefore, background); // the layers are made; the second picture comes from them
+    change (*view);
+    const auto after = renderAtScale (*view, scaleAfter, background);
+
+    auto fresh = make();
+    change (*fresh);
+    const auto expected = renderAtScale (*fresh, scaleAfter, background);
+
+    EXPECT_TRUE (sameImage (after, expected)) << what;
+    if (scaleBefore == scaleAfter)
+        EXPECT_FALSE (sameImage (before, after)) << what << ": the change does not show";
+}
+
+// The same through the view's cached component image, as the editor draws
+// it inside a parent: drawn after the change it matches (within the rounding
+// of one more image) a new view drawn straight.
+template <typename Make, typename Change>
+void expectCachedImageFollows (Make&& make, Change&& change, float scaleBefore, float scaleAfter,
+                               juce::Colour background, const char* what)
+{
+    auto view = make();
+    juce::Component parent;
+    parent.setSize (view->getWidth(), view->getHeight());
+    parent.addAndMakeVisible (*view);
+    renderAtScale (parent, scaleBefore, background);
+    change (*view);
+    const auto cached = renderAtScale (parent, scaleAfter, background);
+    parent.removeChildComponent (view.get());
+
+    auto fresh = make();
+    change (*fresh);
+    EXPECT_LE (largestDifference (cached, renderAtScale (*fresh, scaleAfter, background)), 2)
+        << what << " through the cached image";
+}
+
 } // namespace velmora::test

@@ -71,16 +71,29 @@ float BandScope::outputSample (int i) const noexcept
     return std::isfinite (out) ? out : 0.0f;
 }
 
-void BandScope::paint (juce::Graphics& g)
+BandScope::BandScope()
+{
+    input.preallocateSpace (3 * numPoints + 8);
+    output.preallocateSpace (3 * numPoints + 8);
+}
+
+void BandScope::paintPanel (juce::Graphics& g) const
 {
     const float w = (float) getWidth(), h = (float) getHeight();
-
     g.setColour (theme::inputFill);
     g.fillRoundedRectangle (0.0f, 0.0f, w, h, 10.0f);
     g.setColour (theme::accent.withAlpha (0.08f));
     g.drawRoundedRectangle (0.5f, 0.5f, juce::jmax (0.0f, w - 1.0f), juce::jmax (0.0f, h - 1.0f), 10.0f, 1.0f);
     g.setColour (juce::Colours::white.withAlpha (0.08f));
     g.fillRect (1.0f, h * 0.5f, w - 2.0f, 1.0f);
+}
+
+void BandScope::render (float scale)
+{
+    const float w = (float) getWidth(), h = (float) getHeight();
+    if (canvas.setSize (getWidth(), getHeight(), scale) || ! canvas.fits (panel))
+        panel = canvas.makeLayer ([this] (juce::Graphics& layer) { paintPanel (layer); });
+    canvas.copyFrom (panel);
 
     const bool active = isActive();
 
@@ -94,7 +107,8 @@ void BandScope::paint (juce::Graphics& g)
 
     const float mid = h * 0.5f;
     const float amp = (h * 0.5f - 6.0f) * 0.92f;
-    juce::Path input, output;
+    input.clear();
+    output.clear();
     for (int i = 0; i < numPoints; ++i)
     {
         const float x = (float) i * w / (float) kSteps;
@@ -112,27 +126,23 @@ void BandScope::paint (juce::Graphics& g)
         }
     }
 
-    juce::Graphics::ScopedSaveState saved (g);
-    g.reduceClipRegion (getLocalBounds().reduced (1));
+    canvas.setClip (getLocalBounds().reduced (1));
 
     juce::Colour c = colour;
     if (active)
     {
         const float dashes[] { 3.0f, 3.0f };
-        juce::Path dashed;
         juce::PathStrokeType (1.2f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt)
             .createDashedStroke (dashed, input, dashes, 2);
-        g.setColour (juce::Colours::white.withAlpha (0.22f));
-        g.fillPath (dashed);
+        canvas.fillPath (dashed, juce::Colours::white.withAlpha (0.22f));
         c = theme::heatColour (juce::jmax (heat, 0.2f));
     }
 
     const juce::PathStrokeType glow (4.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded);
     const juce::PathStrokeType line (1.8f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded);
-    g.setColour (c.withAlpha (0.25f));
-    g.strokePath (output, glow);
-    g.setColour (c);
-    g.strokePath (output, line);
+    canvas.strokePath (output, glow, c.withAlpha (0.25f));
+    canvas.strokePath (output, line, c);
+    canvas.resetClip();
 }
 
 } // namespace velmora::ui

@@ -8,18 +8,21 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "ui/controls/CanvasComponent.h"
+
 namespace velmora::ui
 {
 
-class BandScope : public juce::Component
+class BandScope : public CanvasComponent
 {
 public:
+    BandScope();
+
     // Stores the band's state; repaints only when a value moved beyond its
     // tolerance (compared with the values last painted).
     void setData (int type, float drive, float gainDb, float level, float levelMeter, float heat,
                   juce::Colour colour, float phase);
 
-    void paint (juce::Graphics& g) override;
 
     static constexpr int numPoints = 97;
     // A boost with a saturating type: dashed input and shaped output.
@@ -52,6 +55,13 @@ private:
     };
     Painted painted;
     int repaintRequests = 0;
+
+    // The panel is a still layer at the device scale; each frame the waves
+    // are drawn over a copy of it, their paths keeping their storage.
+    void paintPanel (juce::Graphics& g) const;
+    void render (float scale) override;
+    juce::Image panel;
+    juce::Path input, output, dashed;
 };
 
 } // namespace velmora::ui

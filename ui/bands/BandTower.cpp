@@ -5,6 +5,7 @@
 #include "ui/Theme.h"
 #include "ui/controls/ControlDrawing.h"
 #include "ui/controls/KeyboardFocus.h"
+#include "ui/controls/LiveChildImage.h"
 
 #include <cmath>
 
@@ -72,6 +73,13 @@ BandTower::BandTower (juce::AudioProcessorValueTreeState& state, int bandIndex)
     channelStrip.fontSize = 11.5f;
 
     addMouseListener (&pressListener, true);
+
+    // The scope and the fader move on every frame; the rest of the tower is
+    // kept as one image.
+    auto image = std::make_unique<LiveChildImage> (*this);
+    image->addLiveChild (scope);
+    image->addLiveChild (fader);
+    setCachedComponentImage (image.release());
 
     bandOn = onParam->getValue() > 0.5f;
     updateEnabledLook();

@@ -33,7 +33,9 @@ GainFader::GainFader (juce::RangedAudioParameter& parameter, int bandIndex)
                [] (float base, juce::Point<float> movement, float fineFactor)
                { return base + movement.y / kPixelsPerDb * fineFactor; },
                [] (float base, float steps, float fineFactor)
-               { return base + steps * kWheelDb * fineFactor; })
+               { return base + steps * kWheelDb * fineFactor; }),
+      readoutFont (theme::monoFont (20.0f, true)),
+      heatFont (theme::monoFont (12.0f, true))
 {
     refuseKeyboardFocus (*this);
     binding.sendInitialUpdate();
@@ -191,26 +193,13 @@ int GainFader::placeEmbers (int bandIndex, float heat, float handleY, Ember* out
     return drawn;
 }
 
-void GainFader::paint (juce::Graphics& g)
+void GainFader::paintRail (juce::Graphics& g) const
 {
-    const float w = (float) getWidth(), h = (float) getHeight();
-    const float value = binding.getValue();
-    const bool dragging = binding.isDragging();
-    const float handleY = yForDb (juce::jlimit (-12.0f, 18.0f, value));
-    const float heat = heatActive ? display.heat : 0.0f;
-    const float topOfBar = juce::jmin (kZeroY, handleY);
-    const float barLength = std::abs (kZeroY - handleY);
-    const int direction = barDirection (value);
-    const bool boost = direction > 0, cut = direction < 0;
-    const auto bandColour = theme::bandColour (band);
-
-    // Rail.
     g.setColour (theme::inputFill);
     g.fillRoundedRectangle (8.0f, 6.0f, 46.0f, 162.0f, 10.0f);
     g.setColour (theme::accentWithAlpha (0.12f));
     g.drawRoundedRectangle (8.5f, 6.5f, 45.0f, 161.0f, 10.0f, 1.0f);
 
-    // Scale.
     g.setFont (theme::makeFont (9.5f, 1));
     for (int n = 18; n >= -12; n -= 6)
     {
@@ -221,38 +210,13 @@ void GainFader::paint (juce::Graphics& g)
         g.drawText (formatSigned ((float) (n), 0), juce::Rectangle<float> (69.0f, y - 6.0f, 26.0f, 12.0f),
                     juce::Justification::centredLeft, false);
     }
+}
 
-    // Bar.
-    if (boost)
-    {
-        const float hv = juce::jmin (juce::jmax (0.08f, heat) * 1.3f, 1.0f);
-        juce::ColourGradient gradient (theme::heatColour (0.0f), 0.0f, kZeroY,
-                                       theme::heatColour (hv), 0.0f, handleY, false);
-        gradient.addColour (0.45, theme::heatColour (0.6f * hv));
-        auto glow = gradient;
-        glow.multiplyOpacity (0.25f);
-        g.setGradientFill (glow);
-        g.fillRoundedRectangle (9.0f, topOfBar - 3.0f, 44.0f, juce::jmax (barLength + 6.0f, 0.0f), 8.0f);
-        g.setGradientFill (gradient);
-        g.fillRoundedRectangle (12.0f, topOfBar, 38.0f, barLength, 6.0f);
-
-        if (heat > 0.05f)
-        {
-            Ember embers[kMaxEmbers];
-            const int n = placeEmbers (band, heat, handleY, embers, kMaxEmbers);
-            for (int i = 0; i < n; ++i)
-            {
-                const auto& ember = embers[i];
-                g.setColour (theme::heatColour (heat).withAlpha (ember.alpha));
-                g.fillEllipse (ember.x - ember.radius, ember.y - ember.radius, 2.0f * ember.radius, 2.0f * ember.radius);
-            }
-        }
-    }
-    else if (cut)
-    {
-        g.setColour (bandColour.withAlpha (0.55f));
-        g.fillRoundedRectangle (12.0f, topOfBar, 38.0f, barLength, 6.0f);
-    }
+void GainFader::paintStill (juce::Graphics& g, float value) const
+{
+    const float w = (float) getWidth();
+    const float handleY = yForDb (juce::jlimit (-12.0f, 18.0f, value));
+    const auto bandColour = theme::bandColour (band);
 
     // Zero line.
     g.setColour (juce::Colours::white.withAlpha (0.35f));
@@ -278,72 +242,174 @@ void GainFader::paint (juce::Graphics& g)
     g.setColour (theme::textFaint);
     g.fillRoundedRectangle (16.0f, handleY - 1.0f, 30.0f, 2.0f, 1.0f);
 
-    // Readout.
-    g.setFont (theme::monoFont (20.0f, true));
-    g.setColour (boost ? (heatActive ? theme::heatColour (juce::jmax (heat, 0.3f)) : theme::text) : theme::textSoft);
-    g.drawText (formatSigned (value, 1), juce::Rectangle<float> (w - 110.0f, 5.0f, 110.0f, 22.0f),
-                juce::Justification::centredRight, false);
     g.setFont (theme::makeFont (11.0f, 1));
     g.setColour (theme::textDim);
     g.drawText ("dB gain", juce::Rectangle<float> (w - 110.0f, 27.0f, 110.0f, 13.0f),
                 juce::Justification::centredRight, false);
 
-    // Harmonic rows.
-    const bool show = showsHarmonics();
+    // Harmonic rows: labels and wells.
     for (int i = 0; i < 4; ++i)
     {
         const float rowY = 56.0f + 17.0f * (float) i;
-        const float level = show ? barLevel (display.harmonics[i]) : 0.0f;
         g.setFont (theme::makeFont (10.5f, 1));
         g.setColour (theme::textDim);
         g.drawText ("H" + juce::String (i + 2), juce::Rectangle<float> (94.0f, rowY - 1.0f, 22.0f, 13.0f),
                     juce::Justification::centredLeft, false);
         g.setColour (theme::well);
         g.fillRoundedRectangle (116.0f, rowY + 1.0f, w - 116.0f, 9.0f, 3.0f);
-        g.setColour (show ? theme::heatColour (juce::jlimit (0.12f, 1.0f, 0.2f * level + heat))
-                          : theme::accent.withAlpha (0.18f));
-        g.fillRoundedRectangle (116.0f, rowY + 1.0f, juce::jmax (level * (w - 116.0f), 3.0f), 9.0f, 3.0f);
     }
 
-    // Heat meter.
+    // Heat meter: caption and well.
     theme::drawCaption (g, "HEAT", { 94.0f, 131.0f, 50.0f, 12.0f }, theme::textDim, 10.0f,
                         juce::Justification::centredLeft, 0.14f);
-    const bool warm = heat > 0.005f;
-    g.setFont (theme::monoFont (12.0f, true));
-    g.setColour (warm ? theme::heatColour (heat) : theme::textDim);
-    g.drawText (juce::String (wholePercent (heat)), juce::Rectangle<float> (w - 40.0f, 130.0f, 40.0f, 14.0f),
-                juce::Justification::centredRight, false);
     g.setColour (theme::well);
     g.fillRoundedRectangle (94.0f, 146.0f, w - 94.0f, 6.0f, 3.0f);
-    if (warm)
+}
+
+void GainFader::paintBar (float value, float heat)
+{
+    const float handleY = yForDb (juce::jlimit (-12.0f, 18.0f, value));
+    const float topOfBar = juce::jmin (kZeroY, handleY);
+    const float barLength = std::abs (kZeroY - handleY);
+    const int direction = barDirection (value);
+
+    if (direction > 0)
     {
-        g.setColour (theme::heatColour (heat));
-        g.fillRoundedRectangle (94.0f, 146.0f, juce::jmax ((w - 94.0f) * heat, 6.0f), 6.0f, 3.0f);
+        const float hv = juce::jmin (juce::jmax (0.08f, heat) * 1.3f, 1.0f);
+        juce::ColourGradient gradient (theme::heatColour (0.0f), 0.0f, kZeroY,
+                                       theme::heatColour (hv), 0.0f, handleY, false);
+        gradient.addColour (0.45, theme::heatColour (0.6f * hv));
+        auto glow = gradient;
+        glow.multiplyOpacity (0.25f);
+        if (barLength + 6.0f > 0.0f)
+            canvas.fillRoundedRectangle ({ 9.0f, topOfBar - 3.0f, 44.0f, barLength + 6.0f }, 8.0f, glow);
+        canvas.fillRoundedRectangle ({ 12.0f, topOfBar, 38.0f, barLength }, 6.0f, gradient);
+
+        if (heat > 0.05f)
+        {
+            Ember embers[kMaxEmbers];
+            const int n = placeEmbers (band, heat, handleY, embers, kMaxEmbers);
+            const auto emberColour = theme::heatColour (heat);
+            for (int i = 0; i < n; ++i)
+                canvas.stamp (GlowSprites::Shape::disc, { embers[i].x, embers[i].y }, embers[i].radius,
+                              emberColour.withAlpha (embers[i].alpha));
+        }
+    }
+    else if (direction < 0)
+    {
+        canvas.fillRoundedRectangle ({ 12.0f, topOfBar, 38.0f, barLength }, 6.0f,
+                                     theme::bandColour (band).withAlpha (0.55f));
+    }
+}
+
+void GainFader::paintMeters (float value, float heat)
+{
+    const float w = (float) getWidth();
+    const bool boost = barDirection (value) > 0;
+
+    // Readout: its text follows the gain, its colour the heat.
+    if (! hasReadout || CachedLayer::keyOf (value) != readoutValue)
+    {
+        readout = TextRun (formatSigned (value, 1), readoutFont, { w - 110.0f, 5.0f, 110.0f, 22.0f },
+                           juce::Justification::centredRight);
+        readoutValue = CachedLayer::keyOf (value);
+        hasReadout = true;
+    }
+    canvas.drawText (readout, boost ? (heatActive ? theme::heatColour (juce::jmax (heat, 0.3f)) : theme::text)
+                                    : theme::textSoft);
+
+    // Harmonic rows: the bars over their wells.
+    const bool show = showsHarmonics();
+    for (int i = 0; i < 4; ++i)
+    {
+        const float rowY = 56.0f + 17.0f * (float) i;
+        const float level = show ? barLevel (display.harmonics[i]) : 0.0f;
+        canvas.fillRoundedRectangle ({ 116.0f, rowY + 1.0f, juce::jmax (level * (w - 116.0f), 3.0f), 9.0f }, 3.0f,
+                                     show ? theme::heatColour (juce::jlimit (0.12f, 1.0f, 0.2f * level + heat))
+                                          : theme::accent.withAlpha (0.18f));
     }
 
-    // Drag bubble.
-    if (dragging)
+    // Heat meter: the number and the bar.
+    const bool warm = heat > 0.005f;
+    const int percent = wholePercent (heat);
+    const auto& text = heatTexts.get (percent, [&]
     {
-        const auto [top, tipY] = bubbleFor (handleY, h);
-        juce::Path pointer;
-        pointer.addTriangle (64.0f, tipY, 72.0f, tipY - 7.0f, 72.0f, tipY + 7.0f);
-        g.setColour (bubbleColour);
-        g.fillPath (pointer);
-        g.fillRoundedRectangle (71.0f, top, w - 71.0f, 44.0f, 9.0f);
-        g.setColour (bandColour);
-        g.drawRoundedRectangle (71.5f, top + 0.5f, juce::jmax (w - 72.0f, 0.0f), 43.0f, 9.0f, 1.0f);
+        return TextRun (juce::String (percent), heatFont, { w - 40.0f, 130.0f, 40.0f, 14.0f },
+                        juce::Justification::centredRight);
+    });
+    canvas.drawText (text, warm ? theme::heatColour (heat) : theme::textDim);
+    if (warm)
+        canvas.fillRoundedRectangle ({ 94.0f, 146.0f, juce::jmax ((w - 94.0f) * heat, 6.0f), 6.0f }, 3.0f,
+                                     theme::heatColour (heat));
+}
 
-        g.setColour (juce::Colours::white);
-        g.setFont (theme::monoFont (15.0f, true));
-        g.drawText (formatSigned (value, 2), juce::Rectangle<float> (80.0f, top + 5.0f, w - 83.0f, 18.0f),
-                    juce::Justification::centredLeft, false);
+void GainFader::paintBubble (juce::Graphics& g, float value) const
+{
+    const float w = (float) getWidth(), h = (float) getHeight();
+    const float handleY = yForDb (juce::jlimit (-12.0f, 18.0f, value));
+    const auto bandColour = theme::bandColour (band);
 
-        const auto hint = fine ? juce::Colours::white : theme::cyan;
-        drawArrowGlyph (g, { 85.0f, top + 31.0f }, 9.0f, hint);
-        g.setColour (hint);
-        g.setFont (theme::makeFont (10.5f, 1));
-        g.drawText (joinTag ("fine", "0.01 dB"), juce::Rectangle<float> (92.0f, top + 24.0f, w - 93.0f, 14.0f),
-                    juce::Justification::centredLeft, false);
+    const auto [top, tipY] = bubbleFor (handleY, h);
+    juce::Path pointer;
+    pointer.addTriangle (64.0f, tipY, 72.0f, tipY - 7.0f, 72.0f, tipY + 7.0f);
+    g.setColour (bubbleColour);
+    g.fillPath (pointer);
+    g.fillRoundedRectangle (71.0f, top, w - 71.0f, 44.0f, 9.0f);
+    g.setColour (bandColour);
+    g.drawRoundedRectangle (71.5f, top + 0.5f, juce::jmax (w - 72.0f, 0.0f), 43.0f, 9.0f, 1.0f);
+
+    g.setColour (juce::Colours::white);
+    g.setFont (theme::monoFont (15.0f, true));
+    g.drawText (formatSigned (value, 2), juce::Rectangle<float> (80.0f, top + 5.0f, w - 83.0f, 18.0f),
+                juce::Justification::centredLeft, false);
+
+    const auto hint = fine ? juce::Colours::white : theme::cyan;
+    drawArrowGlyph (g, { 85.0f, top + 31.0f }, 9.0f, hint);
+    g.setColour (hint);
+    g.setFont (theme::makeFont (10.5f, 1));
+    g.drawText (joinTag ("fine", "0.01 dB"), juce::Rectangle<float> (92.0f, top + 24.0f, w - 93.0f, 14.0f),
+                juce::Justification::centredLeft, false);
+}
+
+void GainFader::render (float scale)
+{
+    const float value = binding.getValue();
+    const float heat = heatActive ? display.heat : 0.0f;
+    const auto area = getLocalBounds();
+
+    if (canvas.setSize (getWidth(), getHeight(), scale))
+    {
+        // The runs are laid out for the width.
+        hasReadout = false;
+        heatTexts.clear();
+    }
+    canvas.copyFrom (rail.get (area, scale, 0, [this] (juce::Graphics& layer) { paintRail (layer); }));
+    paintBar (value, heat);
+    const juce::int64 stillKey = (CachedLayer::keyOf (value) << 1) | (selected ? 1 : 0);
+    canvas.blend (still.get (area, scale, stillKey, [this, value] (juce::Graphics& layer) { paintStill (layer, value); }));
+    paintMeters (value, heat);
+}
+
+void GainFader::paint (juce::Graphics& g)
+{
+    CanvasComponent::paint (g);
+    if (binding.isDragging())
+        paintBubble (g, binding.getValue());
+}
+
+void GainFader::drawAt (juce::Graphics& g, juce::Point<int> position)
+{
+    CanvasComponent::drawAt (g, position);
+    if (binding.isDragging())
+    {
+        juce::Graphics::ScopedSaveState saved (g);
+        g.setOrigin (position);
+        const bool dimmed = getAlpha() < 1.0f;
+        if (dimmed)
+            g.beginTransparencyLayer (getAlpha());
+        paintBubble (g, binding.getValue());
+        if (dimmed)
+            g.endTransparencyLayer();
     }
 }
 

@@ -10,12 +10,15 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "ui/BandDisplay.h"
+#include "ui/controls/CachedLayer.h"
+#include "ui/controls/CanvasComponent.h"
 #include "ui/controls/ParameterBinding.h"
+
 
 namespace velmora::ui
 {
 
-class GainFader : public juce::Component,
+class GainFader : public CanvasComponent,
                   public juce::SettableTooltipClient
 {
 public:
@@ -35,7 +38,9 @@ public:
     void mouseUp (const juce::MouseEvent& e) override;
     void mouseDoubleClick (const juce::MouseEvent& e) override;
     void mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel) override;
+    // The canvas, and while dragging the bubble over it.
     void paint (juce::Graphics& g) override;
+    void drawAt (juce::Graphics& g, juce::Point<int> position) override;
 
     // Handle centre for a gain: +18 dB at y 11, 0 dB at 101, -12 dB at 161, so
     // that the whole handle stays inside the fader at both ends.
@@ -105,6 +110,23 @@ private:
     };
     Shown shown;
     int repaintRequests = 0;
+
+    // Drawing: the rail and scale under the bar, and the handle, labels and
+    // wells over it, are still layers (the latter follows the gain and the
+    // selection); the bar, embers, readout colour and meters are drawn each
+    // paint into the canvas between and over them.
+    void paintRail (juce::Graphics& g) const;
+    void paintStill (juce::Graphics& g, float value) const;
+    void paintBar (float value, float heat);
+    void paintMeters (float value, float heat);
+    void paintBubble (juce::Graphics& g, float value) const;
+    void render (float scale) override;
+    CachedLayer rail, still;
+    TextRun readout;
+    juce::int64 readoutValue = 0;
+    bool hasReadout = false;
+    TextRunCache heatTexts;
+    juce::Font readoutFont, heatFont;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GainFader)
 };

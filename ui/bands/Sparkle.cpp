@@ -1,21 +1,13 @@
 #include "ui/bands/Sparkle.h"
 
+#include "ui/controls/GlowSprites.h"
+
 namespace velmora::ui
 {
 
 juce::Path makeSparklePath (juce::Point<float> centre, float r)
 {
-    const float cx = centre.x, cy = centre.y;
-    const float k = 0.28f * r;
-
-    juce::Path star;
-    star.startNewSubPath (cx, cy - r);
-    star.quadraticTo (cx + k, cy - k, cx + r, cy);
-    star.quadraticTo (cx + k, cy + k, cx, cy + r);
-    star.quadraticTo (cx - k, cy + k, cx - r, cy);
-    star.quadraticTo (cx - k, cy - k, cx, cy - r);
-    star.closeSubPath();
-    return star;
+    return GlowSprites::makeStarPath (centre, r, 0.28f);
 }
 
 void drawSparkle (juce::Graphics& g, juce::Point<float> centre, float radius, juce::Colour colour)

@@ -16,18 +16,6 @@ namespace
     constexpr float kRadius = (float) GlowSprites::kMasterRadius;
     constexpr float kCentre = 1.0f + kRadius; // the unit centre in master pixels
 
-    juce::Path makeStar (float bow)
-    {
-        juce::Path star;
-        star.startNewSubPath (0.0f, -1.0f);
-        star.quadraticTo (bow, -bow, 1.0f, 0.0f);
-        star.quadraticTo (bow, bow, 0.0f, 1.0f);
-        star.quadraticTo (-bow, bow, -1.0f, 0.0f);
-        star.quadraticTo (-bow, -bow, 0.0f, -1.0f);
-        star.closeSubPath();
-        return star;
-    }
-
     // A shape's summed area table: entry (x, y) holds the coverage of the
     // master's pixels left of x and above y, so the coverage of any
     // rectangle is four look-ups, and between entries it is bilinear.
@@ -52,9 +40,9 @@ namespace
     juce::Path unitShape (GlowSprites::Shape shape)
     {
         if (shape == GlowSprites::Shape::sparkle)
-            return makeStar (0.28f);
+            return GlowSprites::makeStarPath ({}, 1.0f, 0.28f);
         if (shape == GlowSprites::Shape::slimSparkle)
-            return makeStar (0.16f);
+            return GlowSprites::makeStarPath ({}, 1.0f, 0.16f);
         juce::Path disc;
         disc.addEllipse (-1.0f, -1.0f, 2.0f, 2.0f);
         return disc;
@@ -182,6 +170,21 @@ namespace
         auto& masters = shape == GlowSprites::Shape::disc ? disc : (shape == GlowSprites::Shape::sparkle ? sparkle : slimSparkle);
         return masters.forRadius (radius);
     }
+}
+
+juce::Path GlowSprites::makeStarPath (juce::Point<float> centre, float r, float bow)
+{
+    const float cx = centre.x, cy = centre.y;
+    const float k = bow * r;
+
+    juce::Path star;
+    star.startNewSubPath (cx, cy - r);
+    star.quadraticTo (cx + k, cy - k, cx + r, cy);
+    star.quadraticTo (cx + k, cy + k, cx, cy + r);
+    star.quadraticTo (cx - k, cy + k, cx - r, cy);
+    star.quadraticTo (cx - k, cy - k, cx, cy - r);
+    star.closeSubPath();
+    return star;
 }
 
 juce::Rectangle<int> GlowSprites::stamp (juce::Image::BitmapData& target, Shape shape, juce::Point<float> centre,

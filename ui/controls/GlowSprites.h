@@ -48,6 +48,12 @@ public:
     // into which a frame's sprites are stamped before it is drawn whole.
     class Layer;
 
+    // A four-pointed star with its tips at the radius on the axes, each side
+    // a quadratic curve through a control point bow x radius from the centre
+    // on the diagonal: the sparkle's star with a bow of 0.28, the air sparks'
+    // with 0.16.
+    static juce::Path makeStarPath (juce::Point<float> centre, float radius, float bow);
+
     // Side of a master mask in pixels, and the unit radius inside it.
     static constexpr int kMasterRadius = 64;
     static constexpr int kMasterSide = 2 * kMasterRadius + 2;

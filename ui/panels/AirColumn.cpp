@@ -1,7 +1,6 @@
 #include "ui/panels/AirColumn.h"
 
 #include "ui/Theme.h"
-#include "ui/bands/Sparkle.h"
 #include "ui/controls/KeyboardFocus.h"
 
 #include <cmath>
@@ -112,24 +111,18 @@ int AirColumn::makeSparkles (float valuePercent, float twinklePhase, int sparkle
     return count;
 }
 
-void AirColumn::paint (juce::Graphics& g)
+void AirColumn::paintWell (juce::Graphics& g, float value) const
 {
-    const auto w = (float) getWidth();
-    const float x0 = wellX (w);
-    const float value = binding.getValue();
+    const float x0 = wellX ((float) getWidth());
 
-    // The well.
     g.setColour (theme::inputFill);
     g.fillRoundedRectangle (x0, kWellTop, kWellWidth, kWellHeight, 14.0f);
     g.setColour (theme::accentWithAlpha (0.14f));
     g.drawRoundedRectangle (x0 + 0.5f, kWellTop + 0.5f, kWellWidth - 1.0f, kWellHeight - 1.0f, 14.0f, 1.0f);
 
     // The fill with its glow; the body ends 5 px above the floor.
-    const float f = fillFraction (value);
-    const float top = fillTop (f);
-    const float filledHeight = kWellFloor - top;
-    const float bodyHeight = juce::jmax (0.0f, filledHeight - 5.0f);
-
+    const float top = fillTop (fillFraction (value));
+    const float bodyHeight = juce::jmax (0.0f, kWellFloor - top - 5.0f);
     if (bodyHeight > 1.0f)
     {
         const juce::ColourGradient gradient (lowColour, 0.0f, kWellFloor, highColour, 0.0f, kWellTop, false);
@@ -144,28 +137,16 @@ void AirColumn::paint (juce::Graphics& g)
         g.setGradientFill (body);
         g.fillRoundedRectangle (x0 + 5.0f, top, 42.0f, bodyHeight, 10.0f);
     }
+}
 
-    const int count = makeSparkles (value, phase, seed, w, sparkles);
-    for (int i = 0; i < count; ++i)
-    {
-        const auto& s = sparkles[(size_t) i];
-        if (! s.shown)
-            continue;
-
-        if (s.size > 3.5f)
-        {
-            drawSparkle (g, { s.x, s.y }, s.size, juce::Colours::white.withAlpha (s.alpha));
-        }
-        else
-        {
-            g.setColour (juce::Colours::white.withAlpha (0.8f * s.alpha));
-            g.fillEllipse (s.x - s.size * 0.5f, s.y - s.size * 0.5f, s.size, s.size);
-        }
-    }
+void AirColumn::paintHandle (juce::Graphics& g, float value) const
+{
+    const auto w = (float) getWidth();
+    const float top = fillTop (fillFraction (value));
 
     // The handle overhangs the well by 4 px on each side.
     g.setColour (theme::textBright);
-    g.fillRoundedRectangle (x0 - 4.0f, juce::jlimit (0.0f, 202.0f, top - 8.0f), 60.0f, 16.0f, 6.0f);
+    g.fillRoundedRectangle (wellX (w) - 4.0f, juce::jlimit (0.0f, 202.0f, top - 8.0f), 60.0f, 16.0f, 6.0f);
 
     g.setColour (juce::Colours::white);
     g.setFont (theme::monoFont (17.0f, true));
@@ -177,6 +158,31 @@ void AirColumn::paint (juce::Graphics& g)
     g.setColour (theme::textDim);
     g.setFont (theme::makeFont (11.0f, 1));
     g.drawText (subtitle, juce::Rectangle<float> (0.0f, 258.0f, w, 14.0f), juce::Justification::centred, false);
+}
+
+void AirColumn::render (float scale)
+{
+    const float value = binding.getValue();
+    const auto area = getLocalBounds();
+    const auto key = CachedLayer::keyOf (value);
+
+    canvas.setSize (getWidth(), getHeight(), scale);
+    canvas.copyFrom (well.get (area, scale, key, [this, value] (juce::Graphics& layer) { paintWell (layer, value); }));
+
+    const int count = makeSparkles (value, phase, seed, (float) getWidth(), sparkles);
+    for (int i = 0; i < count; ++i)
+    {
+        const auto& s = sparkles[(size_t) i];
+        if (! s.shown)
+            continue;
+        if (s.size > 3.5f)
+            canvas.stamp (GlowSprites::Shape::sparkle, { s.x, s.y }, s.size, juce::Colours::white.withAlpha (s.alpha));
+        else
+            canvas.stamp (GlowSprites::Shape::disc, { s.x, s.y }, 0.5f * s.size,
+                          juce::Colours::white.withAlpha (0.8f * s.alpha));
+    }
+
+    canvas.blend (handle.get (area, scale, key, [this, value] (juce::Graphics& layer) { paintHandle (layer, value); }));
 }
 
 } // namespace velmora::ui

@@ -11,6 +11,8 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "ui/controls/CachedLayer.h"
+#include "ui/controls/CanvasComponent.h"
 #include "ui/controls/ParameterBinding.h"
 
 #include <array>
@@ -18,7 +20,7 @@
 namespace velmora::ui
 {
 
-class AirColumn : public juce::Component,
+class AirColumn : public CanvasComponent,
                   public juce::SettableTooltipClient
 {
 public:
@@ -38,7 +40,7 @@ public:
     void mouseUp (const juce::MouseEvent& event) override;
     void mouseDoubleClick (const juce::MouseEvent& event) override;
     void mouseWheelMove (const juce::MouseEvent& event, const juce::MouseWheelDetails& wheel) override;
-    void paint (juce::Graphics& g) override;
+
 
     float getValue() const { return binding.getValue(); }
     bool isDragging() const { return binding.isDragging(); }
@@ -65,6 +67,14 @@ private:
     ParameterBinding binding;
     float phase = 0.0f;
     Sparkles sparkles;
+
+    // The well with its fill, and the handle with the texts, are still
+    // layers that follow the value; each paint stamps the twinkling
+    // sparkles between them.
+    void paintWell (juce::Graphics& g, float value) const;
+    void paintHandle (juce::Graphics& g, float value) const;
+    void render (float scale) override;
+    CachedLayer well, handle;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AirColumn)
 };

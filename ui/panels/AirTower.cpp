@@ -4,10 +4,12 @@
 #include "ui/Theme.h"
 #include "ui/bands/Sparkle.h"
 #include "ui/controls/KeyboardFocus.h"
+#include "ui/controls/LiveChildImage.h"
 #include "ui/controls/ReadoutFormat.h"
 
 #include <climits>
 #include <cmath>
+#include <memory>
 
 namespace velmora::ui
 {
@@ -43,6 +45,12 @@ AirTower::AirTower (juce::AudioProcessorValueTreeState& parameters)
     refuseKeyboardFocus (*this);
     addAndMakeVisible (midColumn);
     addAndMakeVisible (highColumn);
+    // The columns twinkle on every frame; the rest of the tower is kept as
+    // one image.
+    auto image = std::make_unique<LiveChildImage> (*this);
+    image->addLiveChild (midColumn);
+    image->addLiveChild (highColumn);
+    setCachedComponentImage (image.release());
     midColumn.setTooltip ("Mid Air: presence sparkle from about 5 kHz. Drag, scroll, double-click: reset");
     highColumn.setTooltip ("High Air: silky top end from about 10 kHz. Drag, scroll, double-click: reset");
 }
@@ -87,6 +95,15 @@ void AirTower::tick (float airLevel, float dt)
 }
 
 void AirTower::paint (juce::Graphics& g)
+{
+    backdrop.draw (g, getLocalBounds(), 0, [this] (juce::Graphics& layer) { paintBackdrop (layer); });
+    // The columns repaint over the backdrop on every frame; the readout only
+    // when its strip is painted.
+    if (g.clipRegionIntersects ({ 0, getHeight() - kReadoutStrip, getWidth(), kReadoutStrip }))
+        paintReadout (g);
+}
+
+void AirTower::paintBackdrop (juce::Graphics& g) const
 {
     const auto w = (float) getWidth();
     const auto h = (float) getHeight();
@@ -165,6 +182,12 @@ void AirTower::paint (juce::Graphics& g)
             g.fillEllipse (x - d * 0.5f, y - d * 0.5f, d, d);
         }
     }
+}
+
+void AirTower::paintReadout (juce::Graphics& g) const
+{
+    const auto w = (float) getWidth();
+    const auto h = (float) getHeight();
 
     // The shimmer readout, label and value centred as a group.
     const auto labelFont = shimmerLabelFont();

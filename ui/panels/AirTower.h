@@ -10,6 +10,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "ui/controls/CachedLayer.h"
 #include "ui/panels/AirColumn.h"
 
 namespace velmora::ui
@@ -46,6 +47,11 @@ public:
     AirColumn highColumn;
 
 private:
+    // Everything but the readout is a still layer.
+    void paintBackdrop (juce::Graphics& g) const;
+    void paintReadout (juce::Graphics& g) const;
+    CachedLayer backdrop;
+
     juce::Path outline;         // the panel's rounded outline, set when resized
     float airDb = -100.0f;      // the level on show, dB
     float shimmerPhase = 0.0f;  // radians, 0..128 pi

@@ -69,6 +69,11 @@ namespace
 }
 
 HarmonicOrbit::HarmonicOrbit()
+    : numberFont (theme::makeFont (11.0f, 3)),
+      percentFont (theme::monoFont (12.0f, true)),
+      thdFont (theme::monoFont (17.0f, true)),
+      dashLeft (enDash(), percentFont, { 124.0f, 86.0f, 50.0f, 14.0f }, juce::Justification::centredLeft),
+      dashRight (enDash(), percentFont, { 178.0f, 86.0f, 50.0f, 14.0f }, juce::Justification::centredRight)
 {
     refuseKeyboardFocus (*this);
     setTooltip ("Harmonics H2 to H5 of the selected band, measured relative to its fundamental");
@@ -224,7 +229,29 @@ void HarmonicOrbit::makePetal (juce::Path& petal, juce::Point<float> centre, int
     petal.closeSubPath();
 }
 
+juce::int64 HarmonicOrbit::stillKey() const noexcept
+{
+    return (buttonHover ? 1 : 0) | (collapsed ? 2 : 0) | ((juce::int64) band << 2) | ((juce::int64) type << 8);
+}
+
 void HarmonicOrbit::paint (juce::Graphics& g)
+{
+    const auto area = getLocalBounds();
+    if (collapsed)
+    {
+        still.draw (g, area, stillKey(), [this] (juce::Graphics& layer) { paintCollapsed (layer); });
+        return;
+    }
+
+    const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    canvas.setSize (getWidth(), getHeight(), scale);
+    canvas.copyFrom (still.get (area, scale, stillKey(), [this] (juce::Graphics& layer) { paintStill (layer); }));
+    drawOrbit (orbitCentre);
+    paintDetails();
+    canvas.draw (g);
+}
+
+void HarmonicOrbit::paintStill (juce::Graphics& g) const
 {
     const auto w = (float) getWidth();
     const auto h = (float) getHeight();
@@ -247,25 +274,20 @@ void HarmonicOrbit::paint (juce::Graphics& g)
     g.setColour (buttonHover ? theme::text : theme::textMuted);
     g.fillRoundedRectangle (cx - 6.0f, 16.0f, 12.0f, 2.0f, 1.0f);
     if (collapsed)
-        g.fillRoundedRectangle (cx - 1.0f, 11.0f, 2.0f, 12.0f, 1.0f);
-
-    if (collapsed)
     {
-        g.setColour (theme::bandColour (band));
-        g.fillEllipse (12.0f, h * 0.5f - 4.0f, 8.0f, 8.0f);
-        theme::drawCaption (g, "HARMONIC ORBIT", { 26.0f, 0.0f, 120.0f, h }, theme::textSoft, 10.5f,
-                            juce::Justification::centredLeft, 0.14f);
+        g.fillRoundedRectangle (cx - 1.0f, 11.0f, 2.0f, 12.0f, 1.0f);
         return;
     }
 
     theme::drawCaption (g, "HARMONIC ORBIT", { 12.0f, 9.0f, 180.0f, 14.0f }, theme::textSoft, 10.5f,
                         juce::Justification::centredLeft, 0.14f);
-    drawOrbit (g, orbitCentre);
-    paintDetails (g);
-}
 
-void HarmonicOrbit::paintDetails (juce::Graphics& g) const
-{
+    // Two dashed inner rings and a plain outer one.
+    g.setColour (ringColour.withAlpha ((juce::uint8) 20));
+    g.fillPath (dashedRings);
+    g.setColour (ringColour.withAlpha ((juce::uint8) 41));
+    g.drawEllipse (orbitCentre.x - 46.0f, orbitCentre.y - 46.0f, 92.0f, 92.0f, 1.0f);
+
     const int typeIndex = juce::jlimit (0, (int) params::saturationTypes.size() - 1, type);
     g.setFont (theme::makeFont (12.0f, 1));
     g.setColour (theme::textMuted);
@@ -275,66 +297,61 @@ void HarmonicOrbit::paintDetails (juce::Graphics& g) const
 
     theme::drawCaption (g, "EVEN / ODD", { 124.0f, 58.0f, 104.0f, 12.0f }, theme::textDim, 10.0f,
                         juce::Justification::centredLeft, 0.12f);
+    theme::drawCaption (g, "BAND THD", { 124.0f, 114.0f, 70.0f, 12.0f }, theme::textDim, 10.0f,
+                        juce::Justification::centredLeft, 0.12f);
+}
 
-    const bool signal = hasSignal();
-    g.setFont (theme::monoFont (12.0f, true));
+void HarmonicOrbit::paintCollapsed (juce::Graphics& g) const
+{
+    paintStill (g);
+    g.setColour (theme::bandColour (band));
+    g.fillEllipse (12.0f, (float) getHeight() * 0.5f - 4.0f, 8.0f, 8.0f);
+    theme::drawCaption (g, "HARMONIC ORBIT", { 26.0f, 0.0f, 120.0f, (float) getHeight() }, theme::textSoft, 10.5f,
+                        juce::Justification::centredLeft, 0.14f);
+}
 
-    if (signal)
+void HarmonicOrbit::paintDetails()
+{
+    if (hasSignal())
     {
         const float balance = juce::jlimit (0.0f, 1.0f, display.evenOdd);
         const float even = 104.0f * balance;
         const float odd = 102.0f - even;
 
         if (even > 0.5f)
-        {
-            g.setColour (theme::amber);
-            g.fillRoundedRectangle (124.0f, 74.0f, even, 7.0f, 3.5f);
-        }
+            canvas.fillRoundedRectangle ({ 124.0f, 74.0f, even, 7.0f }, 3.5f, theme::amber);
         if (odd > 0.5f)
-        {
-            g.setColour (theme::lightBlue);
-            g.fillRoundedRectangle (124.0f + even + 2.0f, 74.0f, odd, 7.0f, 3.5f);
-        }
+            canvas.fillRoundedRectangle ({ 124.0f + even + 2.0f, 74.0f, odd, 7.0f }, 3.5f, theme::lightBlue);
 
         const int evenPercent = juce::roundToInt (balance * 100.0f);
-        g.setColour (theme::warm);
-        g.drawText (juce::String (evenPercent) + "%", juce::Rectangle<float> (124.0f, 86.0f, 50.0f, 14.0f),
-                    juce::Justification::centredLeft, false);
-        g.setColour (theme::skyBlue);
-        g.drawText (juce::String (100 - evenPercent) + "%", juce::Rectangle<float> (178.0f, 86.0f, 50.0f, 14.0f),
-                    juce::Justification::centredRight, false);
+        canvas.drawText (evenTexts.get (evenPercent, [&]
+        {
+            return TextRun (juce::String (evenPercent) + "%", percentFont, { 124.0f, 86.0f, 50.0f, 14.0f },
+                            juce::Justification::centredLeft);
+        }), theme::warm);
+        canvas.drawText (oddTexts.get (evenPercent, [&]
+        {
+            return TextRun (juce::String (100 - evenPercent) + "%", percentFont, { 178.0f, 86.0f, 50.0f, 14.0f },
+                            juce::Justification::centredRight);
+        }), theme::skyBlue);
     }
     else
     {
-        g.setColour (theme::well);
-        g.fillRoundedRectangle (124.0f, 74.0f, 104.0f, 7.0f, 3.5f);
-
-        g.setColour (theme::textDim);
-        g.drawText (enDash(), juce::Rectangle<float> (124.0f, 86.0f, 50.0f, 14.0f), juce::Justification::centredLeft, false);
-        g.drawText (enDash(), juce::Rectangle<float> (178.0f, 86.0f, 50.0f, 14.0f), juce::Justification::centredRight, false);
+        canvas.fillRoundedRectangle ({ 124.0f, 74.0f, 104.0f, 7.0f }, 3.5f, theme::well);
+        canvas.drawText (dashLeft, theme::textDim);
+        canvas.drawText (dashRight, theme::textDim);
     }
 
-    theme::drawCaption (g, "BAND THD", { 124.0f, 114.0f, 70.0f, 12.0f }, theme::textDim, 10.0f,
-                        juce::Justification::centredLeft, 0.12f);
-
     const float value = shownThd (bandOn, display);
-    g.setFont (theme::monoFont (17.0f, true));
-    g.setColour (value > 0.005f ? theme::heatColour (juce::jmax (display.heat, 0.3f)) : theme::textDim);
-    g.drawText (percentText (value), juce::Rectangle<float> (154.0f, 109.0f, 74.0f, 20.0f),
-                juce::Justification::centredRight, false);
+    canvas.drawText (thdTexts.get (thdReadoutKey (value), [&]
+    {
+        return TextRun (percentText (value), thdFont, { 154.0f, 109.0f, 74.0f, 20.0f }, juce::Justification::centredRight);
+    }), value > 0.005f ? theme::heatColour (juce::jmax (display.heat, 0.3f)) : theme::textDim);
 }
 
-void HarmonicOrbit::drawOrbit (juce::Graphics& g, juce::Point<float> centre) const
+void HarmonicOrbit::drawOrbit (juce::Point<float> centre)
 {
     const float cx = centre.x, cy = centre.y;
-
-    // Two dashed inner rings and a plain outer one.
-    // The stored paths lie around orbitCentre.
-    const auto shift = juce::AffineTransform::translation (cx - orbitCentre.x, cy - orbitCentre.y);
-    g.setColour (ringColour.withAlpha ((juce::uint8) 20));
-    g.fillPath (dashedRings, shift);
-    g.setColour (ringColour.withAlpha ((juce::uint8) 41));
-    g.drawEllipse (cx - 46.0f, cy - 46.0f, 92.0f, 92.0f, 1.0f);
 
     // Petals: H2 up, H3 right, H4 down, H5 left.
     const bool signal = hasSignal();
@@ -348,15 +365,10 @@ void HarmonicOrbit::drawOrbit (juce::Graphics& g, juce::Point<float> centre) con
         const auto base = signal ? theme::heatColour (juce::jlimit (0.12f, 1.0f, 0.2f * level + display.heat))
                                  : theme::accent;
         if (signal)
-        {
-            g.setColour (base.withAlpha ((juce::uint8) 46));
-            g.strokePath (petal, glowStroke, shift);
-        }
+            canvas.strokePath (petal, glowStroke, base.withAlpha ((juce::uint8) 46));
 
-        g.setColour (base.withAlpha ((juce::uint8) (signal ? 153 : 31)));
-        g.fillPath (petal, shift);
-        g.setColour (signal ? base : base.withAlpha ((juce::uint8) 102));
-        g.strokePath (petal, outlineStroke, shift);
+        canvas.fillPath (petal, base.withAlpha ((juce::uint8) (signal ? 153 : 31)));
+        canvas.strokePath (petal, outlineStroke, signal ? base : base.withAlpha ((juce::uint8) 102));
     }
 
     // Core glow, brighter while the band is on.
@@ -366,18 +378,16 @@ void HarmonicOrbit::drawOrbit (juce::Graphics& g, juce::Point<float> centre) con
     juce::ColourGradient glow (juce::Colours::white.withAlpha (coreAlpha), cx, cy,
                                bandColour.withAlpha ((juce::uint8) 0), cx + radius, cy, true);
     glow.addColour (0.35, bandColour.withAlpha (coreAlpha));
-    g.setGradientFill (glow);
-    g.fillEllipse (cx - radius, cy - radius, 2.0f * radius, 2.0f * radius);
+    canvas.fillEllipse ({ cx - radius, cy - radius, 2.0f * radius, 2.0f * radius }, glow);
 
-    g.setColour (theme::surface);
-    g.fillEllipse (cx - 10.0f, cy - 10.0f, 20.0f, 20.0f);
-    g.setColour (bandColour);
-    g.drawEllipse (cx - 10.0f, cy - 10.0f, 20.0f, 20.0f, 2.0f);
+    canvas.fillEllipse ({ cx - 10.0f, cy - 10.0f, 20.0f, 20.0f }, theme::surface);
+    canvas.drawEllipse ({ cx - 10.0f, cy - 10.0f, 20.0f, 20.0f }, 2.0f, bandColour);
 
-    g.setColour (juce::Colours::white);
-    g.setFont (theme::makeFont (11.0f, 3));
-    g.drawText (juce::String (band + 1), juce::Rectangle<float> (cx - 10.0f, cy - 9.5f, 20.0f, 20.0f),
-                juce::Justification::centred, false);
+    canvas.drawText (numbers.get (band, [&]
+    {
+        return TextRun (juce::String (band + 1), numberFont, { cx - 10.0f, cy - 9.5f, 20.0f, 20.0f },
+                        juce::Justification::centred);
+    }), juce::Colours::white);
 }
 
 } // namespace velmora::ui

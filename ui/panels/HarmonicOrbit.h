@@ -11,6 +11,8 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "ui/BandDisplay.h"
+#include "ui/controls/CachedLayer.h"
+#include "ui/controls/LayerCanvas.h"
 
 #include <functional>
 
@@ -75,8 +77,14 @@ public:
     std::function<void (bool)> onCollapsedChanged;
 
 private:
-    void drawOrbit (juce::Graphics& g, juce::Point<float> centre) const;
-    void paintDetails (juce::Graphics& g) const;
+    // The panel, button, captions, rings and band line are a still layer
+    // (collapsed: the whole form); the petals, core, balance and readouts
+    // are drawn over a copy of it in the canvas on every paint.
+    void paintStill (juce::Graphics& g) const;
+    void paintCollapsed (juce::Graphics& g) const;
+    void drawOrbit (juce::Point<float> centre);
+    void paintDetails();
+    juce::int64 stillKey() const noexcept;
     bool inReactiveZone (juce::Point<float> position) const;
     void rebuildPetals();
 
@@ -91,6 +99,12 @@ private:
     // that paint only fills and strokes.
     juce::Path dashedRings;
     juce::Path petals[4];
+
+    LayerCanvas canvas;
+    CachedLayer still;
+    juce::Font numberFont, percentFont, thdFont;
+    TextRunCache numbers, evenTexts, oddTexts, thdTexts;
+    TextRun dashLeft, dashRight;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HarmonicOrbit)
 };

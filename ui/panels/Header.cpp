@@ -406,18 +406,30 @@ void Header::handleSizeMenuResult (juce::Component::SafePointer<Header> header, 
 }
 
 //==============================================================================
+juce::int64 Header::stillKey() const
+{
+    auto key = (juce::int64) shownName.hashCode64();
+    key = key * 31 + shownCategory.hashCode64();
+    key = key * 31 + CachedLayer::keyOf (uiScale);
+    return key * 31 + (juce::int64) shownSlot * 16 + (juce::int64) hover;
+}
+
 void Header::paint (juce::Graphics& g)
 {
     const auto layout = getLayout();
 
-    if (logo != nullptr)
-        logo->drawWithin (g, layout.logo, juce::RectanglePlacement::xLeft | juce::RectanglePlacement::yMid, 1.0f);
+    still.draw (g, getLocalBounds(), stillKey(), [this, &layout] (juce::Graphics& layer)
+    {
+        if (logo != nullptr)
+            logo->drawWithin (layer, layout.logo, juce::RectanglePlacement::xLeft | juce::RectanglePlacement::yMid, 1.0f);
 
-    paintPresetBox (g, layout.presetBox);
-    paintSlotBox (g, layout.slotBox);
+        paintPresetBox (layer, layout.presetBox);
+        paintSlotBox (layer, layout.slotBox);
+        paintSizeButton (layer, layout.sizeButton);
+        paintMenuButton (layer, layout.menuButton);
+    });
+    // The meter box moves with its text and repaints with the distortion.
     paintThdBox (g, layout.thdBox);
-    paintSizeButton (g, layout.sizeButton);
-    paintMenuButton (g, layout.menuButton);
 }
 
 void Header::paintPresetBox (juce::Graphics& g, juce::Rectangle<float> box) const

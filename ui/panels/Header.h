@@ -10,6 +10,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "ui/controls/CachedLayer.h"
+
 #include <functional>
 #include <memory>
 
@@ -122,6 +124,11 @@ private:
     // Where the header's top edge falls in the device pixels of the window or
     // image it is drawn into, given the device pixels per header unit.
     float deviceOriginY (float devicePixelsPerUnit) const;
+
+    // All but the distortion meter is a still layer at the device scale: it
+    // changes with the preset, slot, hover region and size shown.
+    juce::int64 stillKey() const;
+    CachedLayer still;
 
     VelmoraProcessor& processor;
     std::unique_ptr<juce::Drawable> logo;

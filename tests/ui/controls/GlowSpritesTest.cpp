@@ -16,19 +16,6 @@ using Shape = GlowSprites::Shape;
 
 const juce::Colour background { 0xff10122e };
 
-juce::Path slimStar (juce::Point<float> c, float r)
-{
-    const float k = 0.16f * r;
-    juce::Path star;
-    star.startNewSubPath (c.x, c.y - r);
-    star.quadraticTo (c.x + k, c.y - k, c.x + r, c.y);
-    star.quadraticTo (c.x + k, c.y + k, c.x, c.y + r);
-    star.quadraticTo (c.x - k, c.y + k, c.x - r, c.y);
-    star.quadraticTo (c.x - k, c.y - k, c.x, c.y - r);
-    star.closeSubPath();
-    return star;
-}
-
 // What each shape replaces: the path fill or gradient the views drew before.
 void drawDirect (juce::Graphics& g, Shape shape, juce::Point<float> c, float r, juce::Colour colour)
 {
@@ -47,7 +34,7 @@ void drawDirect (juce::Graphics& g, Shape shape, juce::Point<float> c, float r, 
             break;
         case Shape::slimSparkle:
             g.setColour (colour);
-            g.fillPath (slimStar (c, r));
+            g.fillPath (GlowSprites::makeStarPath (c, r, 0.16f)); // the graph's air sparks
             break;
     }
 }

@@ -1,0 +1,128 @@
+// The band tower's cached layers follow what they show: a tower, its fader
+// and its scope drawn after a change of gain, heat, selection, the on
+// switch, type or device scale match a new tower drawn in that state.
+
+#include <gtest/gtest.h>
+
+#include "tests/ui/bands/BandsTestSupport.h"
+#include "ui/Theme.h"
+#include "ui/bands/BandTower.h"
+#include "ui/controls/LiveChildImage.h"
+
+#include <functional>
+#include <memory>
+
+using velmora::ui::BandDisplay;
+using velmora::ui::BandTower;
+
+namespace
+{
+
+class BandLayersTest : public ::testing::Test
+{
+protected:
+    void set (const char* field, float plain) { velmora::test::setPlain (velmora::test::bandParameter (processor, 2, field), plain); }
+
+    std::unique_ptr<BandTower> makeTower()
+    {
+        auto tower = std::make_unique<BandTower> (processor.apvts, 2);
+        tower->setSize (186, 388);
+        tower->tick (display, 1.0f, 1.0f / 30.0f);
+        return tower;
+    }
+
+    static BandDisplay hot (float heat)
+    {
+        BandDisplay d;
+        d.harmonics[0] = 0.2f;
+        d.harmonics[1] = 0.08f;
+        d.harmonics[2] = 0.03f;
+        d.harmonics[3] = 0.01f;
+        d.thd = 6.0f;
+        d.heat = heat;
+        d.level = 0.5f; // no level meter: the scope's phase stands still
+
+        return d;
+    }
+
+    VelmoraProcessor processor;
+    BandDisplay display = hot (0.4f);
+};
+
+TEST_F (BandLayersTest, TowerDrawsWhatANewTowerDrawsAfterEachChange)
+{
+    set ("gain", 6.0f);
+    set ("type", 0.0f);
+
+    struct Case
+    {
+        const char* what;
+        std::function<void (BandTower&)> change;
+        float scaleBefore, scaleAfter;
+    };
+    const Case cases[] {
+        { "gain", [this] (BandTower& t) { set ("gain", 9.5f); t.tick (display, 1.0f, 1.0f / 30.0f); }, 1.0f, 1.0f },
+        { "cut", [this] (BandTower& t) { set ("gain", -4.0f); t.tick (display, 1.0f, 1.0f / 30.0f); }, 1.0f, 1.0f },
+        { "heat", [this] (BandTower& t) { display = hot (0.8f); t.tick (display, 1.0f, 1.0f / 30.0f); }, 1.0f, 1.0f },
+        { "selected", [] (BandTower& t) { t.setSelected (true); }, 1.0f, 1.0f },
+        { "q field", [this] (BandTower&) { set ("q", 3.5f); }, 1.0f, 1.0f },
+        { "solo", [this] (BandTower&) { set ("solo", 1.0f); }, 1.0f, 1.0f },
+        { "band off", [this] (BandTower& t) { set ("on", 0.0f); t.tick (display, 1.0f, 1.0f / 30.0f); }, 1.0f, 1.0f },
+        { "type", [this] (BandTower& t) { set ("type", 10.0f); t.tick (display, 1.0f, 1.0f / 30.0f); }, 1.0f, 1.0f },
+        { "scale up", [] (BandTower&) {}, 1.0f, 2.0f },
+        { "scale down", [] (BandTower&) {}, 2.0f, 0.5f },
+    };
+
+    const auto reset = [this]
+    {
+        set ("gain", 6.0f);
+        set ("type", 0.0f);
+        set ("on", 1.0f);
+        set ("q", 1.0f);
+        set ("solo", 0.0f);
+        display = hot (0.4f);
+    };
+    for (const auto& c : cases)
+    {
+        reset();
+        velmora::test::expectLayersFollow ([this] { return makeTower(); }, c.change, c.scaleBefore, c.scaleAfter,
+                                           velmora::ui::theme::backdrop, c.what);
+
+        // In the editor the tower is drawn through its cached image, the
+        // scope and fader live over it: the same picture.
+        reset();
+        velmora::test::expectCachedImageFollows ([this] { return makeTower(); }, c.change, c.scaleBefore,
+                                                 c.scaleAfter, velmora::ui::theme::backdrop, c.what);
+    }
+}
+
+TEST_F (BandLayersTest, ScopeAndFaderFramesLeaveTheTowersStillImage)
+{
+    set ("gain", 6.0f);
+    auto tower = makeTower();
+    juce::Component parent;
+    parent.setSize (186, 388);
+    parent.addAndMakeVisible (*tower);
+    auto* image = dynamic_cast<velmora::ui::LiveChildImage*> (tower->getCachedComponentImage());
+    ASSERT_NE (image, nullptr);
+
+    velmora::test::renderAtScale (parent, 1.0f, velmora::ui::theme::backdrop);
+    const int paints = image->getStillPaints();
+    for (int frame = 0; frame < 5; ++frame)
+    {
+        display = hot (0.3f + 0.1f * (float) frame);
+        display.levelMeter = 0.7f;
+        tower->tick (display, 1.0f, 1.0f / 30.0f);
+        velmora::test::renderAtScale (parent, 1.0f, velmora::ui::theme::backdrop);
+    }
+    EXPECT_EQ (image->getStillPaints(), paints);
+
+    // A still child's change paints the still image again, once.
+    set ("q", 3.5f);
+    tower->soloToggle.repaint();
+    velmora::test::renderAtScale (parent, 1.0f, velmora::ui::theme::backdrop);
+    EXPECT_EQ (image->getStillPaints(), paints + 1);
+    parent.removeChildComponent (tower.get());
+}
+
+} // namespace

@@ -1,0 +1,52 @@
+#pragma once
+
+// A component's cached image for a view whose children are mostly still and
+// a few live (redrawn on every frame from their own canvases): the
+// component and its still children are kept as one image at the device
+// pixel scale, painted again only where they were invalidated, while the
+// live children draw themselves over it on every paint. Repaints of a live
+// child leave the still image as it is, and a frame costs one image draw
+// plus one per live child instead of the saved graphics states and clip
+// regions of painting each child through the component tree.
+//
+// Install with juce::Component::setCachedComponentImage. Message thread only.
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include "ui/controls/CanvasComponent.h"
+
+#include <vector>
+
+namespace velmora::ui
+{
+
+class LiveChildImage : public juce::CachedComponentImage
+{
+public:
+    explicit LiveChildImage (juce::Component& owner);
+
+    // A child drawn at its place on every paint, instead of through the still
+    // image. Children are drawn in the order they were added, over it.
+    void addLiveChild (CanvasComponent& child);
+
+    void paint (juce::Graphics& g) override;
+    bool invalidateAll() override;
+    bool invalidate (const juce::Rectangle<int>& area) override;
+    void releaseResources() override;
+
+    // How often the still image was painted (tests follow it).
+    int getStillPaints() const noexcept { return stillPaints; }
+
+private:
+    bool isLive (const juce::Component& child) const;
+    void paintStill (juce::Graphics& g) const;
+
+    juce::Component& owner;
+    std::vector<CanvasComponent*> live;
+    juce::Image image;
+    float scale = 0.0f;
+    juce::RectangleList<int> invalid;
+    int stillPaints = 0;
+};
+
+} // namespace velmora::ui
