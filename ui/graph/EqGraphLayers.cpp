@@ -196,11 +196,14 @@ void EqGraph::drawSpectrumLine (juce::Graphics& g)
         line = &spectrumPolyline;
     }
 
+    // The line is flattened finely, so its joints turn by small angles, where
+    // a bevelled joint covers the same pixels as a rounded one without the
+    // stroker's two arc tangents per joint.
     const std::pair<float, float> strokes[] { { 0.12f, 7.0f }, { 0.28f, 3.6f }, { 1.0f, 1.8f } };
     for (const auto& [alphaScale, width] : strokes)
     {
         g.setGradientFill (makeHeatGradient (0.0f, alphaScale, 1.0f));
-        g.strokePath (*line, juce::PathStrokeType (width, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+        g.strokePath (*line, juce::PathStrokeType (width, juce::PathStrokeType::beveled, juce::PathStrokeType::rounded));
     }
 }
 
