@@ -132,15 +132,18 @@ juce::ColourGradient EqGraph::makeHeatGradient (float y, float alphaScale, float
     return HeatDisplay::makeGradient (heatCurve.data(), (int) heatCurve.size(), y, alphaScale, gain, kAxisWidth);
 }
 
+float EqGraph::hottestGlowX (float scale) const
+{
+    // On the device pixel grid: the glow is far too soft for the rounding to show.
+    return std::round (xForFrequency (hottestFrequency) * scale) / scale;
+}
+
 void EqGraph::drawHottestGlow (juce::Graphics& g)
 {
     // Cached at full strength; its strength follows the heat on every paint.
     if (layerCaching)
     {
-        // On the device pixel grid: the glow is far too soft for the rounding to show.
-        const float scale = GraphLayer::deviceScale (g);
-        const float x = std::round (xForFrequency (hottestFrequency) * scale) / scale;
-        glowLayer.draw (g, HeatDisplay::hottestGlowAlpha (hottestHeat), { x, 0.0f });
+        glowLayer.draw (g, HeatDisplay::hottestGlowAlpha (hottestHeat), { hottestGlowX (GraphLayer::deviceScale (g)), 0.0f });
     }
     else
         HeatDisplay::drawHottestGlow (g, xForFrequency (hottestFrequency), hottestHeat);
