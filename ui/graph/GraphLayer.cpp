@@ -8,8 +8,8 @@ namespace velmora::ui
 
 namespace
 {
-    constexpr int kTileWidth = 16, kTileHeight = 4; // device pixels
-    constexpr int kJoinGap = 64; // device pixels of blank between runs that are drawn anyway
+    constexpr int kTileWidth = 32, kTileHeight = 8; // device pixels
+    constexpr int kJoinGap = 128; // device pixels of blank between runs that are drawn anyway
 }
 
 float GraphLayer::deviceScale (juce::Graphics& g)
