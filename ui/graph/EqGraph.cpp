@@ -626,10 +626,16 @@ void EqGraph::drawFrequencyLines (juce::Graphics& g)
         return lists;
     }();
 
-    g.setColour (gridColour.withAlpha (0.1f));
-    g.fillRectList (lines[0]);
-    g.setColour (gridColour.withAlpha (0.04f));
-    g.fillRectList (lines[1]);
+    // One rectangle at a time: the renderer fills a single rectangle through
+    // a rectangular clip directly, where a list becomes an edge table.
+    const auto fill = [&g] (const juce::RectangleList<float>& list, float alpha)
+    {
+        g.setColour (gridColour.withAlpha (alpha));
+        for (const auto& line : list)
+            g.fillRect (line);
+    };
+    fill (lines[0], 0.1f);
+    fill (lines[1], 0.04f);
 }
 
 void EqGraph::drawGrid (juce::Graphics& g, bool withFrequencyLines)
