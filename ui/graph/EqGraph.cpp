@@ -518,6 +518,22 @@ void EqGraph::updateLayers (float scale)
     const auto glow = HeatDisplay::glowBounds (0.0f).getSmallestIntegerContainer();
     if (glowLayer.needsRedraw (glow, scale))
         glowLayer.redraw (glow, scale, [] (juce::Graphics& g) { HeatDisplay::drawGlowShape (g, 0.0f, 1.0f); });
+
+    // The surface and glow under the spectrum, still while the glow is:
+    // the glow moves in whole device pixels and fades in the renderer's
+    // 256 opacity steps, so most frames find it where it was.
+    const auto glowLevel = juce::Colours::black.withAlpha (HeatDisplay::hottestGlowAlpha (hottestHeat)).getAlpha();
+    const float glowX = glowLevel > 0 ? hottestGlowX (scale) : 0.0f;
+    if (baseLayer.needsRedraw (bounds, scale) || glowLevel != baseGlowLevel || glowX != baseGlowX)
+    {
+        baseGlowLevel = glowLevel;
+        baseGlowX = glowX;
+        baseLayer.redraw (bounds, scale, [this] (juce::Graphics& g)
+        {
+            g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
+            drawBackdrop (g);
+        });
+    }
 }
 
 void EqGraph::paint (juce::Graphics& g)
@@ -529,11 +545,10 @@ void EqGraph::paint (juce::Graphics& g)
     // between device pixels rounds them rather than resampling.
     g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
 
-    drawBackdrop (g);
-    drawSpectrumFill (g);
-
     if (layerCaching)
     {
+        baseLayer.draw (g);
+        drawSpectrumFill (g);
         // The frequency lines run through the whole plot; filled directly
         // they cost less than the picture's tiles would.
         drawFrequencyLines (g);
@@ -541,6 +556,8 @@ void EqGraph::paint (juce::Graphics& g)
     }
     else
     {
+        drawBackdrop (g);
+        drawSpectrumFill (g);
         drawGrid (g, true);
         drawBandCurves (g);
     }
@@ -609,10 +626,16 @@ void EqGraph::drawFrequencyLines (juce::Graphics& g)
         return lists;
     }();
 
-    g.setColour (gridColour.withAlpha (0.1f));
-    g.fillRectList (lines[0]);
-    g.setColour (gridColour.withAlpha (0.04f));
-    g.fillRectList (lines[1]);
+    // One rectangle at a time: the renderer fills a single rectangle through
+    // a rectangular clip directly, where a list becomes an edge table.
+    const auto fill = [&g] (const juce::RectangleList<float>& list, float alpha)
+    {
+        g.setColour (gridColour.withAlpha (alpha));
+        for (const auto& line : list)
+            g.fillRect (line);
+    };
+    fill (lines[0], 0.1f);
+    fill (lines[1], 0.04f);
 }
 
 void EqGraph::drawGrid (juce::Graphics& g, bool withFrequencyLines)

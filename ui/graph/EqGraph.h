@@ -232,6 +232,7 @@ private:
         bool operator!= (const LayerInputs& other) const { return ! operator== (other); }
     };
 
+    GraphLayer baseLayer { GraphLayer::Contents::opaque }; // the surface and the hottest glow
     GraphLayer frameLayer;    // the backdrop outside the rounded corners, and the border
     GraphLayer curvesLayer;   // grid, labels, title and band curves
     GraphLayer responseLayer; // total curve and nodes
@@ -241,6 +242,8 @@ private:
     SpectrumShade spectrumShade;
     LayerInputs curvesInputs, responseInputs, stripInputs;
     int frameY = -1;
+    float baseGlowX = 0.0f;            // where baseLayer's glow lies (device pixels)
+    juce::uint8 baseGlowLevel = 0;     // and its opacity, as the renderer takes it
     float stripCaptionFrequency = -1.0f; // of the caption in stripLayer, 0 when none
     int pathsVersion = 0;
     bool layerCaching = true;
@@ -286,6 +289,7 @@ private:
     bool updateAirSparks (float dt);          // true when air sparks were updated
     bool updateHeatSparks (float dt);         // true when heat sparks were updated
     void drawHottestGlow (juce::Graphics&);
+    float hottestGlowX (float scale) const;
     void drawSpectrumFill (juce::Graphics&);
     void drawSpectrumLine (juce::Graphics&);
     void drawHeatSparks (juce::Graphics&);

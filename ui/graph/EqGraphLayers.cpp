@@ -132,15 +132,18 @@ juce::ColourGradient EqGraph::makeHeatGradient (float y, float alphaScale, float
     return HeatDisplay::makeGradient (heatCurve.data(), (int) heatCurve.size(), y, alphaScale, gain, kAxisWidth);
 }
 
+float EqGraph::hottestGlowX (float scale) const
+{
+    // On the device pixel grid: the glow is far too soft for the rounding to show.
+    return std::round (xForFrequency (hottestFrequency) * scale) / scale;
+}
+
 void EqGraph::drawHottestGlow (juce::Graphics& g)
 {
     // Cached at full strength; its strength follows the heat on every paint.
     if (layerCaching)
     {
-        // On the device pixel grid: the glow is far too soft for the rounding to show.
-        const float scale = GraphLayer::deviceScale (g);
-        const float x = std::round (xForFrequency (hottestFrequency) * scale) / scale;
-        glowLayer.draw (g, HeatDisplay::hottestGlowAlpha (hottestHeat), { x, 0.0f });
+        glowLayer.draw (g, HeatDisplay::hottestGlowAlpha (hottestHeat), { hottestGlowX (GraphLayer::deviceScale (g)), 0.0f });
     }
     else
         HeatDisplay::drawHottestGlow (g, xForFrequency (hottestFrequency), hottestHeat);
@@ -196,11 +199,14 @@ void EqGraph::drawSpectrumLine (juce::Graphics& g)
         line = &spectrumPolyline;
     }
 
+    // The line is flattened finely, so its joints turn by small angles, where
+    // a bevelled joint covers the same pixels as a rounded one without the
+    // stroker's two arc tangents per joint.
     const std::pair<float, float> strokes[] { { 0.12f, 7.0f }, { 0.28f, 3.6f }, { 1.0f, 1.8f } };
     for (const auto& [alphaScale, width] : strokes)
     {
         g.setGradientFill (makeHeatGradient (0.0f, alphaScale, 1.0f));
-        g.strokePath (*line, juce::PathStrokeType (width, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+        g.strokePath (*line, juce::PathStrokeType (width, juce::PathStrokeType::beveled, juce::PathStrokeType::rounded));
     }
 }
 

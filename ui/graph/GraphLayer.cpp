@@ -8,8 +8,8 @@ namespace velmora::ui
 
 namespace
 {
-    constexpr int kTileWidth = 16, kTileHeight = 4; // device pixels
-    constexpr int kJoinGap = 64; // device pixels of blank between runs that are drawn anyway
+    constexpr int kTileWidth = 32, kTileHeight = 8; // device pixels
+    constexpr int kJoinGap = 128; // device pixels of blank between runs that are drawn anyway
 }
 
 float GraphLayer::deviceScale (juce::Graphics& g)
@@ -28,8 +28,9 @@ void GraphLayer::beginRedraw (juce::Rectangle<int> newBounds, float newScale)
     const int w = juce::jmax (1, (int) std::ceil ((float) newBounds.getWidth() * newScale));
     const int h = juce::jmax (1, (int) std::ceil ((float) newBounds.getHeight() * newScale));
 
-    if (! image.isValid() || image.getWidth() != w || image.getHeight() != h)
-        image = juce::Image (juce::Image::ARGB, w, h, true, juce::SoftwareImageType());
+    const auto format = contents == Contents::opaque ? juce::Image::RGB : juce::Image::ARGB;
+    if (! image.isValid() || image.getWidth() != w || image.getHeight() != h || image.getFormat() != format)
+        image = juce::Image (format, w, h, true, juce::SoftwareImageType());
     else
         image.clear (image.getBounds());
 
@@ -41,6 +42,11 @@ void GraphLayer::beginRedraw (juce::Rectangle<int> newBounds, float newScale)
 void GraphLayer::findUsedArea()
 {
     usedArea.clear();
+    if (contents == Contents::opaque)
+    {
+        usedArea.add (bounds);
+        return;
+    }
 
     const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readOnly);
     const int w = pixels.width, h = pixels.height;

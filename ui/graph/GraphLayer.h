@@ -14,6 +14,12 @@ namespace velmora::ui
 class GraphLayer
 {
 public:
+    enum class Contents { transparent, opaque };
+
+    // An opaque layer covers its whole bounds: it is kept without an alpha
+    // channel and drawn as a plain copy.
+    explicit GraphLayer (Contents kind = Contents::transparent) : contents (kind) {}
+
     // The scale the painting context maps one view pixel to.
     static float deviceScale (juce::Graphics& g);
 
@@ -50,6 +56,7 @@ private:
     void beginRedraw (juce::Rectangle<int> newBounds, float newScale);
     void findUsedArea();
 
+    Contents contents;
     juce::Image image;
     juce::Rectangle<int> bounds;
     float scale = 0.0f;

@@ -405,6 +405,45 @@ TEST_F (GraphLayers, CachedLayersAndSpritesMatchDirectDrawingWhilePlaying)
     }
 }
 
+TEST_F (GraphLayers, TheCachedGlowFollowsTheHottestPointAndItsFading)
+{
+    // The surface and the hottest glow are kept as one picture: it must be
+    // drawn again when the glow moves to another frequency and while it
+    // fades. Each scale runs on its own, so that no change of scale hides a
+    // stale picture.
+    for (const float scale : { 1.0f, 2.0f })
+    {
+        const auto expectCachedGlowMatches = [&] (const char* what)
+        {
+            SCOPED_TRACE (juce::String (what) + " at scale " + juce::String (scale));
+            const juce::Rectangle<int> glowArea (0, 40, 1168, 290);
+            const auto cached = render (scale).getClippedImage (glowArea * scale);
+            const auto direct = renderUncached (scale).getClippedImage (glowArea * scale);
+            EXPECT_GT (shareWithin (cached, direct, 2), 0.995);
+        };
+
+        setBand (2, "on", 1.0f);
+        heatBand (2, 640.0f);
+        frames (40, 0.5f);
+        ASSERT_GT (graph.getHottestHeat(), 0.3f);
+        const float firstHottest = graph.getHottestFrequency();
+        expectCachedGlowMatches ("hot at 640 Hz");
+
+        heatBand (2, 4000.0f);
+        frames (40, 0.5f);
+        ASSERT_GT (std::abs (std::log2 (graph.getHottestFrequency() / firstHottest)), 1.0f);
+        expectCachedGlowMatches ("hot at 4 kHz");
+
+        // With the band switched off its heat falls below full strength.
+        setBand (2, "on", 0.0f);
+        for (int i = 0; i < 30 && graph.getHottestHeat() > 0.5f; ++i)
+            frame (0.5f);
+        ASSERT_LT (graph.getHottestHeat(), 0.65f);
+        ASSERT_GT (graph.getHottestHeat(), 0.05f);
+        expectCachedGlowMatches ("fading");
+    }
+}
+
 TEST_F (GraphLayers, APlayingFrameAllocatesNothing)
 {
     setGlobal ("air_mid", 60.0f);
