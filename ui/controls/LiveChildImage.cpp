@@ -45,7 +45,7 @@ void LiveChildImage::releaseResources()
     composite = {};
 }
 
-bool LiveChildImage::compose (CanvasComponent& child)
+bool LiveChildImage::compose (CanvasComponent& child, juce::Rectangle<int> drawn)
 {
     const auto origin = child.getPosition().toFloat() * scale;
     const juce::Point<int> at (juce::roundToInt (origin.x), juce::roundToInt (origin.y));
@@ -55,7 +55,9 @@ bool LiveChildImage::compose (CanvasComponent& child)
         return false;
 
     // The still pixels under the child first.
-    const auto area = (child.getBounds().toFloat() * scale).getSmallestIntegerContainer().getIntersection (image.getBounds());
+    const auto area = (child.getBounds().getIntersection (drawn).toFloat() * scale)
+                          .getSmallestIntegerContainer()
+                          .getIntersection (image.getBounds());
     if (area.isEmpty())
         return true;
     {
@@ -166,9 +168,10 @@ void LiveChildImage::paint (juce::Graphics& g)
 
     // Live children whose area is drawn this time go into the composite;
     // those that cannot draw themselves over it.
+    const auto drawn = g.getClipBounds();
     for (size_t i = 0; i < live.size(); ++i)
         if (g.clipRegionIntersects (live[i]->getBounds()))
-            drawnOver[i] = ! compose (*live[i]);
+            drawnOver[i] = ! compose (*live[i], drawn);
 
     g.setOpacity (1.0f);
     g.drawImageTransformed (composite, juce::AffineTransform::scale (1.0f / scale));

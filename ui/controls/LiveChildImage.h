@@ -45,10 +45,11 @@ public:
 private:
     bool isLive (const juce::Component& child) const;
     void paintStill (juce::Graphics& g) const;
-    // Brings a live child's area of the composite up to date: the still
-    // pixels, with the child's canvas blended over them. False when the
-    // child must draw itself over the composite instead.
-    bool compose (CanvasComponent& child);
+    // Brings a live child's area of the composite within the drawn area
+    // (the owner's coordinates) up to date: the still pixels, with the
+    // child's canvas blended over them. False when the child must draw
+    // itself over the composite instead.
+    bool compose (CanvasComponent& child, juce::Rectangle<int> drawn);
 
     juce::Component& owner;
     std::vector<CanvasComponent*> live;
