@@ -12,7 +12,9 @@
 //
 // The image covers the owner's bounds and nothing is drawn outside them, so
 // the owner may be set to paint unclipped (juce::Component::
-// setPaintingIsUnclipped), which spares its parent the clip region per frame.
+// setPaintingIsUnclipped), which spares its parent the clip region per frame
+// (where the parent's clip is a simple list: drawing an image against a
+// complex one costs more than the reduced clip).
 //
 // Install with juce::Component::setCachedComponentImage. Message thread only.
 

@@ -77,8 +77,6 @@ HarmonicOrbit::HarmonicOrbit()
 {
     refuseKeyboardFocus (*this);
     setTooltip ("Harmonics H2 to H5 of the selected band, measured relative to its fundamental");
-    // Every paint is one image of the orbit's size: nothing lands outside it.
-    setPaintingIsUnclipped (true);
 
     // Two dashed inner rings: dashes of 2 px with gaps of 3 px, 1 px wide.
     const float dashes[] { 2.0f, 3.0f };
