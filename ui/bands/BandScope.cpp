@@ -90,6 +90,15 @@ void BandScope::paintPanel (juce::Graphics& g) const
 
 void BandScope::render (float scale)
 {
+    const Painted now { type, drive, gainDb, level, levelMeter, heat, phase, colour, true };
+    if (canvas.isValid() && now.sameAs (rendered) && scale == renderedScale && getWidth() == renderedWidth
+        && getHeight() == renderedHeight)
+        return;
+    rendered = now;
+    renderedScale = scale;
+    renderedWidth = getWidth();
+    renderedHeight = getHeight();
+
     const float w = (float) getWidth(), h = (float) getHeight();
     if (canvas.setSize (getWidth(), getHeight(), scale) || ! canvas.fits (panel))
         panel = canvas.makeLayer ([this] (juce::Graphics& layer) { paintPanel (layer); });

@@ -52,8 +52,20 @@ private:
         float drive = 0.0f, gainDb = 0.0f, level = 0.0f, levelMeter = 0.0f, heat = 0.0f, phase = 0.0f;
         juce::Colour colour;
         bool valid = false;
+
+        bool sameAs (const Painted& other) const noexcept
+        {
+            return valid && other.valid && type == other.type && drive == other.drive && gainDb == other.gainDb
+                && level == other.level && levelMeter == other.levelMeter && heat == other.heat
+                && phase == other.phase && colour == other.colour;
+        }
     };
     Painted painted;
+    // What the canvas holds, so that a second paint of the same frame (a
+    // full repaint after the frame's own) draws it again without rendering.
+    Painted rendered;
+    float renderedScale = 0.0f;
+    int renderedWidth = 0, renderedHeight = 0;
     int repaintRequests = 0;
 
     // The panel is a still layer at the device scale; each frame the waves

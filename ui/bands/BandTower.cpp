@@ -80,6 +80,7 @@ BandTower::BandTower (juce::AudioProcessorValueTreeState& state, int bandIndex)
     image->addLiveChild (scope);
     image->addLiveChild (fader);
     setCachedComponentImage (image.release());
+    setPaintingIsUnclipped (true); // the image keeps the painting within the bounds
 
     bandOn = onParam->getValue() > 0.5f;
     updateEnabledLook();

@@ -397,6 +397,11 @@ void GainFader::paint (juce::Graphics& g)
         paintBubble (g, binding.getValue());
 }
 
+bool GainFader::isOnlyItsCanvas() const
+{
+    return ! binding.isDragging(); // the drag bubble is drawn over the canvas
+}
+
 void GainFader::drawAt (juce::Graphics& g, juce::Point<int> position)
 {
     CanvasComponent::drawAt (g, position);

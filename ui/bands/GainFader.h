@@ -41,6 +41,7 @@ public:
     // The canvas, and while dragging the bubble over it.
     void paint (juce::Graphics& g) override;
     void drawAt (juce::Graphics& g, juce::Point<int> position) override;
+    bool isOnlyItsCanvas() const override;
 
     // Handle centre for a gain: +18 dB at y 11, 0 dB at 101, -12 dB at 161, so
     // that the whole handle stays inside the fader at both ends.

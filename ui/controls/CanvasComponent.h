@@ -34,6 +34,17 @@ public:
         canvas.draw (g, position, getAlpha());
     }
 
+    // Whether the whole picture is the canvas (drawAt draws nothing else), so
+    // that an owner may blend the canvas into its own image instead.
+    virtual bool isOnlyItsCanvas() const { return true; }
+
+    // The canvas brought up to date for a device scale.
+    const LayerCanvas& renderCanvas (float scale)
+    {
+        render (scale);
+        return canvas;
+    }
+
 protected:
     // Brings the canvas up to date for a device scale.
     virtual void render (float scale) = 0;

@@ -22,19 +22,6 @@ namespace
     struct Master
     {
         std::vector<double> table;
-
-        double integral (double u, double v) const noexcept
-        {
-            u = juce::jlimit (0.0, (double) kSide, u);
-            v = juce::jlimit (0.0, (double) kSide, v);
-            const int ix = juce::jmin ((int) u, kSide - 1);
-            const int iy = juce::jmin ((int) v, kSide - 1);
-            const double fx = u - ix, fy = v - iy;
-            const double* row = table.data() + (size_t) iy * kTableSide + (size_t) ix;
-            const double top = row[0] + (row[1] - row[0]) * fx;
-            const double bottom = row[kTableSide] + (row[kTableSide + 1] - row[kTableSide]) * fx;
-            return top + (bottom - top) * fy;
-        }
     };
 
     juce::Path unitShape (GlowSprites::Shape shape)
@@ -191,7 +178,8 @@ juce::Rectangle<int> GlowSprites::stamp (juce::Image::BitmapData& target, Shape 
                                          float radiusX, float radiusY, juce::Colour colour)
 {
     jassert (target.pixelFormat == juce::Image::ARGB);
-    if (! (radiusX > 0.0f && radiusY > 0.0f) || colour.getAlpha() == 0 || ! centre.isFinite())
+    if (! (radiusX > 0.0f && radiusY > 0.0f) || ! std::isfinite (radiusX) || ! std::isfinite (radiusY)
+        || colour.getAlpha() == 0 || ! centre.isFinite())
         return {};
     const int x0 = juce::jmax (0, (int) std::floor (centre.x - radiusX));
     const int x1 = juce::jmin (target.width, (int) std::ceil (centre.x + radiusX));
@@ -205,36 +193,59 @@ juce::Rectangle<int> GlowSprites::stamp (juce::Image::BitmapData& target, Shape 
     // Master pixels per target pixel, across and down.
     const double su = kRadius / (double) radiusX, sv = kRadius / (double) radiusY;
     const double toCoverage = 1.0 / (su * sv);
-    const auto edgeU = [&] (int x) { return ((double) x - centre.x) * su + kCentre; };
-    const auto edgeV = [&] (int y) { return ((double) y - centre.y) * sv + kCentre; };
 
+    // The table is read between its entries: each column edge's entry and
+    // fraction across are found once per stamp, each row edge's once per row.
     const int columns = x1 - x0;
     if ((int) columnEdges.size() < columns + 1)
     {
         columnEdges.resize ((size_t) columns + 1);
+        columnIndices.resize ((size_t) columns + 1);
         rowAbove.resize ((size_t) columns + 1);
         rowBelow.resize ((size_t) columns + 1);
     }
     for (int i = 0; i <= columns; ++i)
-        columnEdges[(size_t) i] = edgeU (x0 + i);
+    {
+        const double u = juce::jlimit (0.0, (double) kSide, ((double) (x0 + i) - centre.x) * su + kCentre);
+        const int ix = juce::jmin ((int) u, kSide - 1);
+        columnIndices[(size_t) i] = ix;
+        columnEdges[(size_t) i] = u - ix;
+    }
 
-    const double vTop = edgeV (y0);
-    for (int i = 0; i <= columns; ++i)
-        rowAbove[(size_t) i] = master.integral (columnEdges[(size_t) i], vTop);
+    const auto integrateRow = [&] (int y, std::vector<double>& out)
+    {
+        const double v = juce::jlimit (0.0, (double) kSide, ((double) y - centre.y) * sv + kCentre);
+        const int iy = juce::jmin ((int) v, kSide - 1);
+        const double fy = v - iy;
+        const double* rowTop = master.table.data() + (size_t) iy * kTableSide;
+        const double* rowBottom = rowTop + kTableSide;
+        for (int i = 0; i <= columns; ++i)
+        {
+            const int ix = columnIndices[(size_t) i];
+            const double fx = columnEdges[(size_t) i];
+            const double top = rowTop[ix] + (rowTop[ix + 1] - rowTop[ix]) * fx;
+            const double bottom = rowBottom[ix] + (rowBottom[ix + 1] - rowBottom[ix]) * fx;
+            out[(size_t) i] = top + (bottom - top) * fy;
+        }
+    };
+
+    integrateRow (y0, rowAbove);
 
     const auto source = colour.getPixelARGB();
     for (int y = y0; y < y1; ++y)
     {
-        const double v = edgeV (y + 1);
-        for (int i = 0; i <= columns; ++i)
-            rowBelow[(size_t) i] = master.integral (columnEdges[(size_t) i], v);
+        integrateRow (y + 1, rowBelow);
 
         auto* pixel = reinterpret_cast<juce::PixelARGB*> (target.getPixelPointer (x0, y));
         for (int i = 0; i < columns; ++i, pixel = juce::addBytesToPointer (pixel, target.pixelStride))
         {
             const double covered = (rowBelow[(size_t) i + 1] - rowBelow[(size_t) i]
                                     - rowAbove[(size_t) i + 1] + rowAbove[(size_t) i]) * toCoverage;
-            const int level = juce::jlimit (0, 255, (int) std::lround (covered * 255.0));
+            // Rounded half away from zero (as std::lround) without the call.
+            const double scaled = juce::jlimit (0.0, 255.0, covered * 255.0);
+            int level = (int) (scaled + 0.5);
+            if ((double) level - scaled > 0.5)
+                --level;
             if (level == 255)
                 pixel->blend (source);
             else if (level > 0)

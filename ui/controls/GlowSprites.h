@@ -60,6 +60,7 @@ public:
 
 private:
     std::vector<double> columnEdges, rowAbove, rowBelow;
+    std::vector<int> columnIndices;
 };
 
 class GlowSprites::Layer

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace velmora::ui
 {
@@ -13,6 +14,7 @@ LiveChildImage::LiveChildImage (juce::Component& o) : owner (o)
 void LiveChildImage::addLiveChild (CanvasComponent& child)
 {
     live.push_back (&child);
+    drawnOver.resize (live.size());
     invalidateAll();
 }
 
@@ -40,6 +42,71 @@ bool LiveChildImage::invalidate (const juce::Rectangle<int>& area)
 void LiveChildImage::releaseResources()
 {
     image = {};
+    composite = {};
+}
+
+bool LiveChildImage::compose (CanvasComponent& child, juce::Rectangle<int> drawn)
+{
+    const auto origin = child.getPosition().toFloat() * scale;
+    const juce::Point<int> at (juce::roundToInt (origin.x), juce::roundToInt (origin.y));
+    const bool aligned = std::abs (origin.x - (float) at.x) < 0.001f && std::abs (origin.y - (float) at.y) < 0.001f;
+    const bool shown = child.isVisible() && child.getAlpha() > 0.0f;
+    if (shown && (! aligned || ! child.isOnlyItsCanvas()))
+        return false;
+
+    // The still pixels under the child first.
+    const auto area = (child.getBounds().getIntersection (drawn).toFloat() * scale)
+                          .getSmallestIntegerContainer()
+                          .getIntersection (image.getBounds());
+    if (area.isEmpty())
+        return true;
+    {
+        const juce::Image::BitmapData from (image, area.getX(), area.getY(), area.getWidth(), area.getHeight(),
+                                            juce::Image::BitmapData::readOnly);
+        juce::Image::BitmapData to (composite, area.getX(), area.getY(), area.getWidth(), area.getHeight(),
+                                    juce::Image::BitmapData::writeOnly);
+        for (int y = 0; y < to.height; ++y)
+            std::memcpy (to.getLinePointer (y), from.getLinePointer (y), (size_t) to.width * (size_t) to.pixelStride);
+    }
+    if (! shown)
+        return true;
+
+    // The canvas over them, as an image draw with the child's alpha blends it.
+    const auto& canvas = child.renderCanvas (scale);
+    if (! canvas.isValid())
+        return true;
+    auto source = canvas.getImage(); // shares the pixels
+    const auto target = area.getIntersection (source.getBounds() + at);
+    if (target.isEmpty())
+        return true;
+    const auto opacity = juce::Colours::black.withAlpha (child.getAlpha()).getAlpha();
+    const juce::uint32 extraAlpha = (juce::uint32) opacity + 1;
+    const juce::Image::BitmapData from (source, target.getX() - at.x, target.getY() - at.y, target.getWidth(),
+                                        target.getHeight(), juce::Image::BitmapData::readOnly);
+    juce::Image::BitmapData to (composite, target.getX(), target.getY(), target.getWidth(), target.getHeight(),
+                                juce::Image::BitmapData::readWrite);
+    for (int y = 0; y < to.height; ++y)
+    {
+        const auto* src = reinterpret_cast<const juce::PixelARGB*> (from.getLinePointer (y));
+        auto* dest = reinterpret_cast<juce::PixelARGB*> (to.getLinePointer (y));
+        if (opacity == 255)
+        {
+            for (int x = 0; x < to.width; ++x)
+            {
+                const auto alpha = src[x].getAlpha();
+                if (alpha == 255)
+                    dest[x] = src[x];
+                else if (alpha != 0)
+                    dest[x].blend (src[x]);
+            }
+        }
+        else
+        {
+            for (int x = 0; x < to.width; ++x)
+                dest[x].blend (src[x], extraAlpha);
+        }
+    }
+    return true;
 }
 
 void LiveChildImage::paintStill (juce::Graphics& g) const
@@ -75,6 +142,7 @@ void LiveChildImage::paint (juce::Graphics& g)
     if (! image.isValid() || image.getWidth() != w || image.getHeight() != h || newScale != scale)
     {
         image = juce::Image (juce::Image::ARGB, w, h, true);
+        composite = juce::Image (juce::Image::ARGB, w, h, true);
         scale = newScale;
         invalid = bounds;
     }
@@ -91,14 +159,33 @@ void LiveChildImage::paint (juce::Graphics& g)
         paintStill (still);
         invalid.clear();
         ++stillPaints;
+
+        const juce::Image::BitmapData from (image, juce::Image::BitmapData::readOnly);
+        juce::Image::BitmapData to (composite, juce::Image::BitmapData::writeOnly);
+        for (int y = 0; y < to.height; ++y)
+            std::memcpy (to.getLinePointer (y), from.getLinePointer (y), (size_t) to.width * (size_t) to.pixelStride);
     }
 
-    g.setOpacity (1.0f);
-    g.drawImageTransformed (image, juce::AffineTransform::scale (1.0f / scale));
+    // Live children whose area is drawn this time go into the composite;
+    // those that cannot draw themselves over it.
+    const auto drawn = g.getClipBounds();
+    for (size_t i = 0; i < live.size(); ++i)
+        if (g.clipRegionIntersects (live[i]->getBounds()))
+            drawnOver[i] = ! compose (*live[i], drawn);
 
-    for (auto* child : live)
-        if (child->isVisible() && g.clipRegionIntersects (child->getBounds()))
-            child->drawAt (g, child->getPosition());
+    g.setOpacity (1.0f);
+    g.drawImageTransformed (composite, juce::AffineTransform::scale (1.0f / scale));
+
+    for (size_t i = 0; i < live.size(); ++i)
+    {
+        if (drawnOver[i] && live[i]->isVisible())
+        {
+            // The owner may paint unclipped: what a child draws stays within the owner.
+            juce::Graphics::ScopedSaveState saved (g);
+            if (g.reduceClipRegion (owner.getLocalBounds()))
+                live[i]->drawAt (g, live[i]->getPosition());
+        }
+    }
 }
 
 } // namespace velmora::ui

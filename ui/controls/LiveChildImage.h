@@ -6,8 +6,15 @@
 // pixel scale, painted again only where they were invalidated, while the
 // live children draw themselves over it on every paint. Repaints of a live
 // child leave the still image as it is, and a frame costs one image draw
-// plus one per live child instead of the saved graphics states and clip
-// regions of painting each child through the component tree.
+// instead of the saved graphics states and clip regions of painting each
+// child through the component tree: the live children's canvases are
+// blended into a copy of the still image, which is drawn whole.
+//
+// The image covers the owner's bounds and nothing is drawn outside them, so
+// the owner may be set to paint unclipped (juce::Component::
+// setPaintingIsUnclipped), which spares its parent the clip region per frame
+// (where the parent's clip is a simple list: drawing an image against a
+// complex one costs more than the reduced clip).
 //
 // Install with juce::Component::setCachedComponentImage. Message thread only.
 
@@ -40,10 +47,16 @@ public:
 private:
     bool isLive (const juce::Component& child) const;
     void paintStill (juce::Graphics& g) const;
+    // Brings a live child's area of the composite within the drawn area
+    // (the owner's coordinates) up to date: the still pixels, with the
+    // child's canvas blended over them. False when the child must draw
+    // itself over the composite instead.
+    bool compose (CanvasComponent& child, juce::Rectangle<int> drawn);
 
     juce::Component& owner;
     std::vector<CanvasComponent*> live;
-    juce::Image image;
+    std::vector<char> drawnOver; // per live child, this paint
+    juce::Image image, composite;
     float scale = 0.0f;
     juce::RectangleList<int> invalid;
     int stillPaints = 0;

@@ -51,6 +51,7 @@ AirTower::AirTower (juce::AudioProcessorValueTreeState& parameters)
     image->addLiveChild (midColumn);
     image->addLiveChild (highColumn);
     setCachedComponentImage (image.release());
+    setPaintingIsUnclipped (true); // the image keeps the painting within the bounds
     midColumn.setTooltip ("Mid Air: presence sparkle from about 5 kHz. Drag, scroll, double-click: reset");
     highColumn.setTooltip ("High Air: silky top end from about 10 kHz. Drag, scroll, double-click: reset");
 }

@@ -6,6 +6,7 @@
 
 #include "tests/ui/bands/BandsTestSupport.h"
 #include "ui/Theme.h"
+#include "ui/bands/BandScope.h"
 #include "ui/bands/BandTower.h"
 #include "ui/controls/LiveChildImage.h"
 
@@ -123,6 +124,41 @@ TEST_F (BandLayersTest, ScopeAndFaderFramesLeaveTheTowersStillImage)
     velmora::test::renderAtScale (parent, 1.0f, velmora::ui::theme::backdrop);
     EXPECT_EQ (image->getStillPaints(), paints + 1);
     parent.removeChildComponent (tower.get());
+}
+
+TEST (BandScopeLayers, ScopeRendersAgainWhenAnyShownValueChanges)
+{
+    using velmora::ui::BandScope;
+    const auto make = []
+    {
+        auto scope = std::make_unique<BandScope>();
+        scope->setSize (166, 40);
+        scope->setData (0, 2.0f, 6.0f, 0.5f, 0.7f, 0.4f, juce::Colour (0xff8a5cff), 0.3f);
+        return scope;
+    };
+
+    struct Case
+    {
+        const char* what;
+        std::function<void (BandScope&)> change;
+        float scaleBefore, scaleAfter;
+    };
+    const juce::Colour colour (0xff8a5cff);
+    const Case cases[] {
+        { "phase", [&] (BandScope& s) { s.setData (0, 2.0f, 6.0f, 0.5f, 0.7f, 0.4f, colour, 1.1f); }, 1.0f, 1.0f },
+        { "heat", [&] (BandScope& s) { s.setData (0, 2.0f, 6.0f, 0.5f, 0.7f, 0.9f, colour, 0.3f); }, 1.0f, 1.0f },
+        { "colour", [] (BandScope& s) { s.setData (10, 2.0f, 6.0f, 0.5f, 0.7f, 0.4f, juce::Colours::cyan, 0.3f); }, 1.0f, 1.0f },
+        { "type", [&] (BandScope& s) { s.setData (10, 2.0f, 6.0f, 0.5f, 0.7f, 0.4f, colour, 0.3f); }, 1.0f, 1.0f },
+        { "drive", [&] (BandScope& s) { s.setData (0, 9.0f, 6.0f, 0.5f, 0.7f, 0.4f, colour, 0.3f); }, 1.0f, 1.0f },
+        { "level", [&] (BandScope& s) { s.setData (0, 2.0f, 6.0f, 1.5f, 0.7f, 0.4f, colour, 0.3f); }, 1.0f, 1.0f },
+        { "cut", [&] (BandScope& s) { s.setData (0, 2.0f, -3.0f, 0.5f, 0.7f, 0.4f, colour, 0.3f); }, 1.0f, 1.0f },
+        // A change within the repaint tolerance is still drawn when painted.
+        { "phase field", [] (BandScope& s) { s.phase = 0.8f; }, 1.0f, 1.0f },
+        { "scale", [] (BandScope&) {}, 1.0f, 2.0f },
+    };
+    for (const auto& c : cases)
+        velmora::test::expectLayersFollow (make, c.change, c.scaleBefore, c.scaleAfter,
+                                           velmora::ui::theme::backdrop, c.what);
 }
 
 } // namespace
