@@ -88,6 +88,8 @@ BandTower::BandTower (juce::AudioProcessorValueTreeState& state, int bandIndex)
 
 BandTower::~BandTower()
 {
+    // The image knows the live children, which go before the base does.
+    setCachedComponentImage (nullptr);
     removeMouseListener (&pressListener);
 }
 

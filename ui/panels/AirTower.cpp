@@ -56,6 +56,12 @@ AirTower::AirTower (juce::AudioProcessorValueTreeState& parameters)
     highColumn.setTooltip ("High Air: silky top end from about 10 kHz. Drag, scroll, double-click: reset");
 }
 
+AirTower::~AirTower()
+{
+    // The image knows the live columns, which go before the base does.
+    setCachedComponentImage (nullptr);
+}
+
 void AirTower::resized()
 {
     const auto w = (float) getWidth();

@@ -28,6 +28,7 @@ public:
     static constexpr int kReadoutStrip = 48;
 
     explicit AirTower (juce::AudioProcessorValueTreeState& parameters);
+    ~AirTower() override;
 
     void paint (juce::Graphics& g) override;
     void resized() override;

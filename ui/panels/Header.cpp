@@ -408,10 +408,11 @@ void Header::handleSizeMenuResult (juce::Component::SafePointer<Header> header, 
 //==============================================================================
 juce::int64 Header::stillKey() const
 {
-    auto key = (juce::int64) shownName.hashCode64();
-    key = key * 31 + shownCategory.hashCode64();
-    key = key * 31 + CachedLayer::keyOf (uiScale);
-    return key * 31 + (juce::int64) shownSlot * 16 + (juce::int64) hover;
+    // Mixed in unsigned arithmetic, which wraps where a signed one overflows.
+    auto key = (juce::uint64) shownName.hashCode64();
+    key = key * 31u + (juce::uint64) shownCategory.hashCode64();
+    key = key * 31u + (juce::uint64) CachedLayer::keyOf (uiScale);
+    return (juce::int64) (key * 31u + (juce::uint64) shownSlot * 16u + (juce::uint64) hover);
 }
 
 void Header::paint (juce::Graphics& g)
