@@ -169,9 +169,10 @@ void steadyState (benchmark::State& state)
         const double core = seconds * 1000.0 / (double) frames * kFramesPerSecond / 10.0;
         state.counters["full_ms_per_frame"] = fullSeconds * 1000.0 / (double) frames;
         state.counters["vs_full_pct"] = share;
-        // Targets: a quarter of repainting everything, and at scale 1 a
-        // tenth of a core.
-        const bool met = share <= 25.0 && (scale != 1.0f || core <= 10.0);
+        // Targets: a quarter of repainting everything, and at most a tenth
+        // of a core at scale 1 and three tenths at scale 2.
+        const double coreLimit = scale == 1.0f ? 10.0 : (scale == 2.0f ? 30.0 : 100.0);
+        const bool met = share <= 25.0 && core <= coreLimit;
         state.SetLabel (met ? "targets met" : "targets missed");
     }
 }
