@@ -11,6 +11,7 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
 
@@ -22,12 +23,13 @@ juce::Image load (const juce::String& path)
         .convertedToFormat (juce::Image::ARGB);
 }
 
-bool channelsMatch (juce::PixelARGB a, juce::PixelARGB b, int levels)
+// The largest difference between two pixels over their four channels.
+int largestDifference (juce::PixelARGB a, juce::PixelARGB b)
 {
-    return std::abs ((int) a.getRed() - (int) b.getRed()) <= levels
-        && std::abs ((int) a.getGreen() - (int) b.getGreen()) <= levels
-        && std::abs ((int) a.getBlue() - (int) b.getBlue()) <= levels
-        && std::abs ((int) a.getAlpha() - (int) b.getAlpha()) <= levels;
+    return std::max ({ std::abs ((int) a.getRed() - (int) b.getRed()),
+                       std::abs ((int) a.getGreen() - (int) b.getGreen()),
+                       std::abs ((int) a.getBlue() - (int) b.getBlue()),
+                       std::abs ((int) a.getAlpha() - (int) b.getAlpha()) });
 }
 
 int usage (const char* message)
@@ -88,11 +90,10 @@ int main (int argc, char** argv)
         {
             const auto a = ref.getPixelColour (x, y).getPixelARGB();
             const auto b = cand.getPixelColour (x, y).getPixelARGB();
-            const bool match = channelsMatch (a, b, levels);
+            const int difference = largestDifference (a, b);
+            const bool match = difference <= levels;
             matching += match ? 1 : 0;
-            worst = std::max ({ worst, std::abs ((int) a.getRed() - (int) b.getRed()),
-                                std::abs ((int) a.getGreen() - (int) b.getGreen()),
-                                std::abs ((int) a.getBlue() - (int) b.getBlue()) });
+            worst = std::max (worst, difference);
             if (diff.isValid())
                 diff.setPixelAt (x, y, match ? juce::Colour (a.getRed() / 4, a.getGreen() / 4, a.getBlue() / 4)
                                              : juce::Colours::red);

@@ -104,15 +104,8 @@ void MainView::paint (juce::Graphics& g)
     // The backdrop and the glow change only with the selection and the
     // scale: kept as one picture at the device scale, of which each paint
     // covers only its clip.
-    const float scale = GraphLayer::deviceScale (g);
-    if (backdropLayer.needsRedraw (getLocalBounds(), scale) || backdropBand != selectedBand)
-    {
-        backdropBand = selectedBand;
-        backdropLayer.redraw (getLocalBounds(), scale, [this] (juce::Graphics& layer) { paintBackdrop (layer); });
-    }
-
     g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
-    backdropLayer.draw (g);
+    backdrop.draw (g, getLocalBounds(), selectedBand, [this] (juce::Graphics& layer) { paintBackdrop (layer); });
 }
 
 void MainView::paintBackdrop (juce::Graphics& g)

@@ -13,7 +13,7 @@
 #include "ui/BandDisplay.h"
 #include "ui/bands/BandTower.h"
 #include "ui/graph/EqGraph.h"
-#include "ui/graph/GraphLayer.h"
+#include "ui/controls/CachedLayer.h"
 #include "ui/panels/Header.h"
 #include "ui/panels/AirTower.h"
 #include "ui/panels/HarmonicOrbit.h"
@@ -119,8 +119,7 @@ private:
     float uiScale = 1.0f;
 
     // The backdrop with the selected tower's glow, and the band it shows.
-    GraphLayer backdropLayer;
-    int backdropBand = -1;
+    CachedLayer backdrop;
 
     void paintBackdrop (juce::Graphics& g);
 

@@ -275,6 +275,8 @@ void LayerCanvas::drawText (const TextRun& run, juce::Colour colour)
 
 void LayerCanvas::stamp (GlowSprites::Shape spriteShape, juce::Point<float> centre, float radius, juce::Colour colour)
 {
+    if (clip.isEmpty())
+        return;
     juce::Image::BitmapData pixels (image, clip.getX(), clip.getY(), clip.getWidth(), clip.getHeight(),
                                     juce::Image::BitmapData::readWrite);
     sprites.stamp (pixels, spriteShape, centre * scale - clip.getPosition().toFloat(), radius * scale, radius * scale,

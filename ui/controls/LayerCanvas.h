@@ -6,8 +6,9 @@
 // A graphics context allocates for every shape it fills (its clip regions,
 // saved states and each glyph); the canvas instead rasterises with the same
 // edge tables and pixel fillers as JUCE's software renderer, straight into its
-// image, so the pixels are those a context would give while nothing is made
-// with operator new per frame. Paths, strokes and gradients work in the
+// image, so the pixels are those a context would give with far fewer
+// allocations (the edge table of each filled shape and the lookup table of
+// each gradient still take one). Paths, strokes and gradients work in the
 // view's coordinates; text is laid out once into a TextRun and drawn from a
 // cache of glyph edge tables. Cached layers of the view (images of the same
 // size and scale) are copied in or blended over. Message thread only.

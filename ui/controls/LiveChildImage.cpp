@@ -51,15 +51,16 @@ bool LiveChildImage::compose (CanvasComponent& child, juce::Rectangle<int> drawn
     const juce::Point<int> at (juce::roundToInt (origin.x), juce::roundToInt (origin.y));
     const bool aligned = std::abs (origin.x - (float) at.x) < 0.001f && std::abs (origin.y - (float) at.y) < 0.001f;
     const bool shown = child.isVisible() && child.getAlpha() > 0.0f;
-    if (shown && (! aligned || ! child.isOnlyItsCanvas()))
-        return false;
+    const bool drawsItself = shown && (! aligned || ! child.isOnlyItsCanvas());
 
-    // The still pixels under the child first.
+    // The still pixels under the child first, also when the child then draws
+    // itself over the composite: its canvas from an earlier frame must not
+    // show through.
     const auto area = (child.getBounds().getIntersection (drawn).toFloat() * scale)
                           .getSmallestIntegerContainer()
                           .getIntersection (image.getBounds());
     if (area.isEmpty())
-        return true;
+        return ! drawsItself;
     {
         const juce::Image::BitmapData from (image, area.getX(), area.getY(), area.getWidth(), area.getHeight(),
                                             juce::Image::BitmapData::readOnly);
@@ -68,6 +69,8 @@ bool LiveChildImage::compose (CanvasComponent& child, juce::Rectangle<int> drawn
         for (int y = 0; y < to.height; ++y)
             std::memcpy (to.getLinePointer (y), from.getLinePointer (y), (size_t) to.width * (size_t) to.pixelStride);
     }
+    if (drawsItself)
+        return false;
     if (! shown)
         return true;
 

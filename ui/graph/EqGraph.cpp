@@ -125,10 +125,6 @@ EqGraph::~EqGraph()
     endDrag();
 }
 
-void EqGraph::resized()
-{
-}
-
 void EqGraph::setLayerCaching (bool shouldCache)
 {
     // The layers keep what they were drawn from, so a cache switched back on

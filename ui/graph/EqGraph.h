@@ -102,7 +102,6 @@ public:
     void mouseDoubleClick (const juce::MouseEvent&) override;
     void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override;
     void paint (juce::Graphics&) override;
-    void resized() override;
 
     // Coordinate mappings of the plot.
     static float xForFrequency (float hz);
@@ -150,7 +149,6 @@ public:
     // moves. Off, every layer is drawn directly on each paint: the same
     // picture, for comparison.
     void setLayerCaching (bool shouldCache);
-    bool isLayerCaching() const { return layerCaching; }
 
     // A node press selects the band for the whole editor.
     std::function<void (int)> onBandSelect;

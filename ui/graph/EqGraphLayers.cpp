@@ -21,7 +21,6 @@ namespace
     // The spectrum's area: t = 0 lies at y 328 and t = 1 at y -4.
     const juce::Rectangle<float> spectrumArea { 0.0f, -4.0f, EqGraph::kAxisWidth, 332.0f };
     constexpr float kSpectrumFillBottom = 322.0f;
-    constexpr float kHeatStripTop = (float) EqGraph::kHeatStripTop;
 
     float loadMeter (const std::atomic<float>& meter) { return meter.load (std::memory_order_relaxed); }
 

@@ -20,7 +20,7 @@ float GraphLayer::deviceScale (juce::Graphics& g)
 
 bool GraphLayer::needsRedraw (juce::Rectangle<int> newBounds, float newScale) const
 {
-    return stale || ! image.isValid() || newBounds != bounds || newScale != scale;
+    return ! image.isValid() || newBounds != bounds || newScale != scale;
 }
 
 void GraphLayer::beginRedraw (juce::Rectangle<int> newBounds, float newScale)
@@ -36,7 +36,6 @@ void GraphLayer::beginRedraw (juce::Rectangle<int> newBounds, float newScale)
 
     bounds = newBounds;
     scale = newScale;
-    stale = false;
 }
 
 void GraphLayer::findUsedArea()

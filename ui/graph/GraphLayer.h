@@ -23,10 +23,8 @@ public:
     // The scale the painting context maps one view pixel to.
     static float deviceScale (juce::Graphics& g);
 
-    // Whether the picture is missing, was marked stale or was made for another
-    // size or scale.
+    // Whether the picture is missing or was made for another size or scale.
     bool needsRedraw (juce::Rectangle<int> bounds, float scale) const;
-    void markStale() noexcept { stale = true; }
 
     // Clears the picture to transparent at the size of the bounds (view
     // pixels) times the scale, and lets draw paint it in view coordinates
@@ -48,10 +46,6 @@ public:
     // pixels), covering only its used tiles, at the given opacity.
     void draw (juce::Graphics& g, float opacity = 1.0f, juce::Point<float> offset = {}) const;
 
-    // The area that holds something, in view pixels (whole tiles).
-    const juce::RectangleList<int>& getUsedArea() const noexcept { return usedArea; }
-    const juce::Image& getImage() const noexcept { return image; }
-
 private:
     void beginRedraw (juce::Rectangle<int> newBounds, float newScale);
     void findUsedArea();
@@ -60,7 +54,6 @@ private:
     juce::Image image;
     juce::Rectangle<int> bounds;
     float scale = 0.0f;
-    bool stale = true;
     juce::RectangleList<int> usedArea;
 };
 

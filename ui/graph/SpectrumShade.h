@@ -24,7 +24,6 @@ public:
     // Fills the shape with the picture, inside the picture's area.
     void fill (juce::Graphics& g, const juce::Path& shape) const;
 
-    const juce::Image& getImage() const noexcept { return image; }
 
 private:
     juce::Image image;
