@@ -1,5 +1,7 @@
 #include "ui/controls/GlowSprites.h"
 
+#include "ui/controls/PixelBlend.h"
+
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -262,23 +264,25 @@ void GlowSprites::Layer::begin (juce::Rectangle<float> newArea, float newScale)
     scale = newScale > 0.0f ? newScale : 1.0f;
     const int w = juce::jmax (1, (int) std::ceil (area.getWidth() * scale));
     const int h = juce::jmax (1, (int) std::ceil (area.getHeight() * scale));
+    stamped = {};
 
     if (! image.isValid() || image.getWidth() != w || image.getHeight() != h)
     {
         image = juce::Image (juce::Image::ARGB, w, h, true);
-        stamped = {};
+        drawn.reset (w, h);
         return;
     }
 
-    if (stamped.isEmpty())
+    // Only what the last frame drew in needs clearing.
+    if (drawn.isEmpty())
         return;
-
-    // Only what the last frame stamped needs clearing.
-    juce::Image::BitmapData pixels (image, stamped.getX(), stamped.getY(), stamped.getWidth(), stamped.getHeight(),
-                                    juce::Image::BitmapData::writeOnly);
-    for (int y = 0; y < pixels.height; ++y)
-        std::memset (pixels.getLinePointer (y), 0, (size_t) pixels.width * (size_t) pixels.pixelStride);
-    stamped = {};
+    juce::Image::BitmapData pixels (image, juce::Image::BitmapData::writeOnly);
+    drawn.forEachMarkedRun ([&pixels] (juce::Rectangle<int> run)
+    {
+        for (int y = run.getY(); y < run.getBottom(); ++y)
+            std::memset (pixels.getPixelPointer (run.getX(), y), 0, (size_t) run.getWidth() * (size_t) pixels.pixelStride);
+    });
+    drawn.clear();
 }
 
 void GlowSprites::Layer::add (Shape shape, juce::Point<float> centre, float radiusX, float radiusY, juce::Colour colour)
@@ -288,23 +292,49 @@ void GlowSprites::Layer::add (Shape shape, juce::Point<float> centre, float radi
     juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readWrite);
     const auto touched = sprites.stamp (pixels, shape, (centre - area.getPosition()) * scale,
                                         radiusX * scale, radiusY * scale, colour);
-    if (! touched.isEmpty())
-        stamped = stamped.isEmpty() ? touched : stamped.getUnion (touched);
+    if (touched.isEmpty())
+        return;
+    stamped = stamped.isEmpty() ? touched : stamped.getUnion (touched);
+    drawn.mark (touched);
 }
 
-void GlowSprites::Layer::draw (juce::Graphics& g) const
+void GlowSprites::Layer::drawInto (juce::Image::BitmapData& canvas, juce::Rectangle<int> canvasArea) const
 {
-    if (stamped.isEmpty())
+    if (drawn.isEmpty())
+        return;
+    const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readOnly);
+    drawn.forEachMarkedRun ([&] (juce::Rectangle<int> run)
+    {
+        const auto part = run.getIntersection (canvasArea);
+        if (! part.isEmpty())
+            PixelBlend::over (canvas, part.getPosition(), pixels, part);
+    });
+}
+
+void GlowSprites::Layer::draw (juce::Graphics& g)
+{
+    if (drawn.isEmpty())
         return;
 
-    // A small stamped part is drawn on its own; most of the image, whole.
-    const bool whole = 2 * stamped.getWidth() * stamped.getHeight() > image.getWidth() * image.getHeight();
-    const auto part = whole ? image.getBounds() : stamped;
+    const auto toView = juce::AffineTransform::scale (1.0f / scale).translated (area.getX(), area.getY());
     g.setOpacity (1.0f);
-    g.drawImageTransformed (whole ? image : image.getClippedImage (part),
-                            juce::AffineTransform::translation ((float) part.getX(), (float) part.getY())
-                                .scaled (1.0f / scale)
-                                .translated (area.getX(), area.getY()));
+
+    // A part whose bounds are mostly drawn in is drawn on its own; sparse
+    // tiles over a larger part, through a clip of those tiles.
+    const auto part = drawn.getBounds();
+    if (2 * drawn.getMarkedPixels() >= (long long) part.getWidth() * part.getHeight())
+    {
+        g.drawImageTransformed (image.getClippedImage (part),
+                                juce::AffineTransform::translation ((float) part.getX(), (float) part.getY())
+                                    .followedBy (toView));
+        return;
+    }
+
+    const juce::Point<int> origin ((int) std::floor (area.getX()), (int) std::floor (area.getY()));
+    drawn.toViewArea (clip, scale, origin);
+    juce::Graphics::ScopedSaveState saved (g);
+    if (g.reduceClipRegion (clip))
+        g.drawImageTransformed (image, toView);
 }
 
 } // namespace velmora::ui

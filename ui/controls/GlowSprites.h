@@ -14,12 +14,15 @@
 // area as the path fill or gradient of that size at that place would.
 //
 // Views draw their sprites into a GlowSprites::Layer: an image at the device
-// pixel scale over a part of the view, cleared where the last frame stamped,
-// filled with this frame's sprites and drawn with one image draw. Nothing is
+// pixel scale over a part of the view, cleared where the last frame drew,
+// filled with this frame's sprites and drawn with one image draw over the
+// tiles that hold them. Nothing is
 // allocated per frame: the layer's image is made when its size or scale
 // changes, the masters once. Message thread only.
 
 #include <juce_gui_basics/juce_gui_basics.h>
+
+#include "ui/controls/TileMask.h"
 
 #include <vector>
 
@@ -68,8 +71,8 @@ class GlowSprites::Layer
 public:
     // Starts a frame over the area (view coordinates) at the device scale
     // (Graphics::getInternalContext().getPhysicalPixelScaleFactor()): makes
-    // the image when the pixel size changes, else clears only what the
-    // last frame stamped.
+    // the image when the pixel size changes, else clears only the tiles the
+    // last frame drew in.
     void begin (juce::Rectangle<float> area, float scale);
 
     // A sprite at a centre in view coordinates, radius in view units.
@@ -79,11 +82,21 @@ public:
     }
     void add (Shape shape, juce::Point<float> centre, float radiusX, float radiusY, juce::Colour colour);
 
-    // Draws what this frame stamped, in view coordinates.
-    void draw (juce::Graphics& g) const;
+    // For pixels drawn into the image by other means (over the clear image,
+    // before the sprites): each rectangle of pixels drawn in is marked here.
+    juce::Image& getImageToDrawIn() noexcept { return image; }
+    void markDrawn (juce::Rectangle<int> pixels) { drawn.mark (pixels); }
 
-    bool isEmpty() const noexcept { return stamped.isEmpty(); }
+    // Draws what this frame holds, in view coordinates: a small part on its
+    // own, else the image through the tiles drawn in.
+    void draw (juce::Graphics& g);
+    // Or lays it into the pixels of a canvas at the same scale whose pixel
+    // (0, 0) is the layer area's top left, within an area of the canvas.
+    void drawInto (juce::Image::BitmapData& canvas, juce::Rectangle<int> canvasArea) const;
+
+    bool isEmpty() const noexcept { return drawn.isEmpty(); }
     const juce::Image& getImage() const noexcept { return image; }
+    float getScale() const noexcept { return scale; }
     // The pixels stamped since begin, in the image.
     juce::Rectangle<int> getStampedPixels() const noexcept { return stamped; }
 
@@ -93,6 +106,8 @@ private:
     juce::Rectangle<float> area;
     float scale = 1.0f;
     juce::Rectangle<int> stamped;
+    TileMask drawn;
+    juce::RectangleList<int> clip; // the drawn tiles in view coordinates, its storage kept
 };
 
 } // namespace velmora::ui

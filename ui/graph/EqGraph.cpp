@@ -100,7 +100,6 @@ EqGraph::EqGraph (VelmoraProcessor& p) : processor (p)
     for (auto& path : bandLine)
         path.preallocateSpace (3 * kNumCurvePoints + 1);
     totalLine.preallocateSpace (3 * kNumCurvePoints + 1);
-    spectrumPolyline.preallocateSpace (3 * 2048);
 
     diamondShape.addRectangle (-5.0f, -5.0f, 10.0f, 10.0f);
     diamondShape.applyTransform (juce::AffineTransform::rotation (juce::MathConstants<float>::pi / 4.0f));
@@ -535,46 +534,50 @@ void EqGraph::updateLayers (float scale)
 void EqGraph::paint (juce::Graphics& g)
 {
     if (layerCaching)
-        updateLayers (GraphLayer::deviceScale (g));
+        return paintFromLayers (g);
 
-    // The layers and sprites are made at the device scale; a view placed
-    // between device pixels rounds them rather than resampling.
-    g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
-
-    if (layerCaching)
-    {
-        baseLayer.draw (g);
-        drawSpectrumFill (g);
-        // The frequency lines run through the whole plot; filled directly
-        // they cost less than the picture's tiles would.
-        drawFrequencyLines (g);
-        curvesLayer.draw (g);
-    }
-    else
-    {
-        drawBackdrop (g);
-        drawSpectrumFill (g);
-        drawGrid (g, true);
-        drawBandCurves (g);
-    }
-
-    drawSpectrumLine (g);
-    drawHeatSparks (g);
-    drawAirSparks (g);
+    drawBackdrop (g);
+    drawSpectrumFill (g);
+    drawGrid (g, true);
+    drawBandCurves (g);
+    drawSpectrumLineAndSparks (g);
     drawSelectedWave (g);
-
-    if (layerCaching)
-        responseLayer.draw (g);
-    else
-        drawResponse (g);
-
-    drawHeatStrip (g);
+    drawResponse (g);
+    HeatDisplay::drawHeatBands (g, heatCurve.data(), (int) heatCurve.size());
+    drawStripLabels (g);
     drawReadout (g);
+    drawFrame (g);
+}
 
-    if (layerCaching)
-        frameLayer.draw (g);
-    else
-        drawFrame (g);
+void EqGraph::paintFromLayers (juce::Graphics& g)
+{
+    const float scale = GraphLayer::deviceScale (g);
+    updateLayers (scale);
+
+    // Put together in the canvas over what this paint shows: the still
+    // layers laid in pixel for pixel, the moving parts drawn between them,
+    // then the whole drawn with one copy. The canvas lands on the device
+    // pixel grid; a view placed between device pixels rounds it rather
+    // than resampling.
+    canvas.begin (getWidth(), getHeight(), scale, g.getClipBounds());
+    auto& cg = canvas.graphics();
+    canvas.add (baseLayer);
+    drawSpectrumFill (cg);
+    // The frequency lines run through the whole plot; filled directly they
+    // cost less than the picture's tiles would.
+    drawFrequencyLines (cg);
+    canvas.add (curvesLayer);
+    drawSpectrumLineAndSparks (cg);
+    canvas.add (liveLayer);
+    drawSelectedWave (cg);
+    canvas.add (responseLayer);
+    HeatDisplay::drawHeatBands (cg, heatCurve.data(), (int) heatCurve.size());
+    canvas.add (stripLayer);
+    drawReadout (cg);
+    canvas.add (frameLayer);
+
+    g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
+    canvas.draw (g);
 }
 
 void EqGraph::drawBackdrop (juce::Graphics& g)

@@ -18,7 +18,9 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "ui/graph/AirSparks.h"
+#include "ui/graph/GraphCanvas.h"
 #include "ui/graph/GraphLayer.h"
+#include "ui/graph/SpectrumLine.h"
 #include "ui/graph/HeatSparks.h"
 #include "ui/graph/SelectedWave.h"
 #include "ui/graph/SpectrumAnalyser.h"
@@ -179,7 +181,7 @@ private:
     SpectrumAnalyser analyser;
     std::vector<juce::Point<float>> spectrumPoints;
     juce::Path spectrumLine, spectrumFill;
-    juce::Path spectrumPolyline; // spectrumLine flattened for its strokes, rebuilt in place on paint
+    SpectrumLine spectrumLineRaster; // spectrumLine flattened and rasterised on paint
 
     std::vector<float> heatCurve;
     float hottestFrequency = 0.0f, hottestHeat = 0.0f;
@@ -236,7 +238,8 @@ private:
     GraphLayer responseLayer; // total curve and nodes
     GraphLayer glowLayer;     // the hottest glow at full strength, around its x
     GraphLayer stripLayer;    // the heat strip's markers and captions
-    GlowSprites::Layer heatSparkLayer, airSparkLayer; // this frame's sparks
+    GlowSprites::Layer liveLayer; // this frame's spectrum line and sparks
+    GraphCanvas canvas;           // the picture each paint puts together
     SpectrumShade spectrumShade;
     LayerInputs curvesInputs, responseInputs, stripInputs;
     int frameY = -1;
@@ -269,6 +272,7 @@ private:
     void resetBand (int band);
 
     // Painters of the graph itself.
+    void paintFromLayers (juce::Graphics&);
     void drawFrame (juce::Graphics&);
     void drawBackdrop (juce::Graphics&);
     void drawGrid (juce::Graphics&, bool withFrequencyLines);
@@ -289,13 +293,9 @@ private:
     void drawHottestGlow (juce::Graphics&);
     float hottestGlowX (float scale) const;
     void drawSpectrumFill (juce::Graphics&);
-    void drawSpectrumLine (juce::Graphics&);
-    void drawHeatSparks (juce::Graphics&);
-    void drawAirSparks (juce::Graphics&);
-    template <typename Pool>
-    void drawSparks (juce::Graphics&, Pool&, GlowSprites::Layer&);
+    void drawSpectrumLineAndSparks (juce::Graphics&);
+    void strokeSpectrumLine (juce::Graphics&);
     void drawSelectedWave (juce::Graphics&);
-    void drawHeatStrip (juce::Graphics&);
     void drawStripLabels (juce::Graphics&);
 
     // Helpers of the layers.

@@ -176,61 +176,45 @@ void EqGraph::drawSpectrumFill (juce::Graphics& g)
     g.fillRect (area.toFloat());
 }
 
-void EqGraph::drawSpectrumLine (juce::Graphics& g)
+void EqGraph::strokeSpectrumLine (juce::Graphics& g)
 {
-    if (! analyser.showsSpectrum() || spectrumLine.isEmpty())
-        return;
-
-    // The curve flattened once, as finely as the stroker would flatten it at
-    // this scale, so that the three strokes only widen the same lines.
-    const auto* line = &spectrumLine;
-    if (layerCaching)
-    {
-        spectrumPolyline.clear();
-        juce::PathFlatteningIterator it (spectrumLine, {},
-                                         juce::Path::defaultToleranceForMeasurement / GraphLayer::deviceScale (g));
-        while (it.next())
-        {
-            if (it.subPathIndex == 0)
-                spectrumPolyline.startNewSubPath (it.x1, it.y1);
-            spectrumPolyline.lineTo (it.x2, it.y2);
-        }
-        line = &spectrumPolyline;
-    }
-
-    // The line is flattened finely, so its joints turn by small angles, where
-    // a bevelled joint covers the same pixels as a rounded one without the
-    // stroker's two arc tangents per joint.
-    const std::pair<float, float> strokes[] { { 0.12f, 7.0f }, { 0.28f, 3.6f }, { 1.0f, 1.8f } };
-    for (const auto& [alphaScale, width] : strokes)
-    {
-        g.setGradientFill (makeHeatGradient (0.0f, alphaScale, 1.0f));
-        g.strokePath (*line, juce::PathStrokeType (width, juce::PathStrokeType::beveled, juce::PathStrokeType::rounded));
-    }
+    SpectrumLine::stroke (g, spectrumLine, [this] (float alphaScale) { return makeHeatGradient (0.0f, alphaScale, 1.0f); });
 }
 
-template <typename Pool>
-void EqGraph::drawSparks (juce::Graphics& g, Pool& pool, GlowSprites::Layer& layer)
+void EqGraph::drawSpectrumLineAndSparks (juce::Graphics& g)
 {
+    const bool line = analyser.showsSpectrum() && ! spectrumLine.isEmpty();
     if (! layerCaching)
-        return pool.paint (g);
-
-    // Stamped as sprites into a picture at the device scale, drawn once.
-    if (pool.getNumLive() == 0)
+    {
+        if (line)
+            strokeSpectrumLine (g);
+        heatSparks.paint (g);
+        airSparks.paint (g);
         return;
-    layer.begin (getLocalBounds().toFloat(), GraphLayer::deviceScale (g));
-    pool.stamp (layer);
-    layer.draw (g);
-}
+    }
 
-void EqGraph::drawHeatSparks (juce::Graphics& g)
-{
-    drawSparks (g, heatSparks, heatSparkLayer);
-}
-
-void EqGraph::drawAirSparks (juce::Graphics& g)
-{
-    drawSparks (g, airSparks, airSparkLayer);
+    // The line rasterised and the sparks stamped into one picture at the
+    // device scale, which the canvas lays in over the tiles they touch.
+    const float scale = GraphLayer::deviceScale (g);
+    liveLayer.begin (getLocalBounds().toFloat(), scale);
+    if (line)
+    {
+        if (spectrumLineRaster.setCurve (spectrumLine, scale))
+        {
+            // Only the columns this paint shows.
+            const auto shown = (g.getClipBounds().toFloat() * scale).getSmallestIntegerContainer();
+            juce::Image::BitmapData pixels (liveLayer.getImageToDrawIn(), juce::Image::BitmapData::readWrite);
+            spectrumLineRaster.render (pixels, makeHeatGradient (0.0f, 1.0f, 1.0f),
+                                       juce::Range<int> (shown.getX() - 1, shown.getRight() + 1),
+                                       [this] (juce::Rectangle<int> drawn) { liveLayer.markDrawn (drawn); });
+        }
+        else
+            strokeSpectrumLine (g); // under the sparks' picture, as it would lie in it
+    }
+    if (heatSparks.getNumLive() > 0)
+        heatSparks.stamp (liveLayer);
+    if (airSparks.getNumLive() > 0)
+        airSparks.stamp (liveLayer);
 }
 
 void EqGraph::drawSelectedWave (juce::Graphics& g)
@@ -253,16 +237,6 @@ void EqGraph::drawSelectedWave (juce::Graphics& g)
 
     SelectedWave::buildPath (in, wavePath);
     SelectedWave::paint (g, wavePath, SelectedWave::isShaped (in), theme::bandColour (band));
-}
-
-void EqGraph::drawHeatStrip (juce::Graphics& g)
-{
-    HeatDisplay::drawHeatBands (g, heatCurve.data(), (int) heatCurve.size());
-
-    if (layerCaching)
-        stripLayer.draw (g);
-    else
-        drawStripLabels (g);
 }
 
 void EqGraph::drawStripLabels (juce::Graphics& g)

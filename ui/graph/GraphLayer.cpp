@@ -1,16 +1,11 @@
 #include "ui/graph/GraphLayer.h"
 
+#include "ui/controls/PixelBlend.h"
+
 #include <cmath>
-#include <vector>
 
 namespace velmora::ui
 {
-
-namespace
-{
-    constexpr int kTileWidth = 32, kTileHeight = 8; // device pixels
-    constexpr int kJoinGap = 128; // device pixels of blank between runs that are drawn anyway
-}
 
 float GraphLayer::deviceScale (juce::Graphics& g)
 {
@@ -49,64 +44,53 @@ void GraphLayer::findUsedArea()
 
     const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readOnly);
     const int w = pixels.width, h = pixels.height;
+    usedTiles.reset (w, h);
 
-    const auto tileUsed = [&pixels, w] (int tx, int ty, int rows)
+    const auto tileUsed = [&pixels] (juce::Rectangle<int> tile)
     {
-        const int cols = juce::jmin (kTileWidth, w - tx);
-        for (int y = ty; y < ty + rows; ++y)
+        for (int y = tile.getY(); y < tile.getBottom(); ++y)
         {
-            const auto* line = reinterpret_cast<const juce::PixelARGB*> (pixels.getLinePointer (y)) + tx;
-            for (int x = 0; x < cols; ++x)
+            const auto* line = reinterpret_cast<const juce::PixelARGB*> (pixels.getLinePointer (y)) + tile.getX();
+            for (int x = 0; x < tile.getWidth(); ++x)
                 if (line[x].getAlpha() != 0)
                     return true;
         }
         return false;
     };
 
-    // Runs of used tiles along each row of tiles, joined across short gaps
-    // and down the rows while they stay the same: the clip the picture is
-    // drawn through then has few rectangles, which costs less than the
-    // blank pixels it would skip.
-    std::vector<juce::Range<int>> runs, previousRuns;
-    int previousTop = 0;
+    for (int ty = 0; ty < h; ty += TileMask::kTileHeight)
+        for (int tx = 0; tx < w; tx += TileMask::kTileWidth)
+        {
+            const auto tile = juce::Rectangle<int> (tx, ty, TileMask::kTileWidth, TileMask::kTileHeight)
+                                  .getIntersection ({ w, h });
+            if (tileUsed (tile))
+                usedTiles.mark (tile);
+        }
 
-    const auto addRuns = [this] (const std::vector<juce::Range<int>>& rowRuns, int top, int bottom)
+    usedTiles.toViewArea (usedArea, scale, bounds.getPosition());
+}
+
+void GraphLayer::drawInto (juce::Image::BitmapData& canvas, juce::Rectangle<int> area) const
+{
+    if (! image.isValid() || usedArea.isEmpty())
+        return;
+
+    const juce::Point<int> origin (juce::roundToInt ((float) bounds.getX() * scale), juce::roundToInt ((float) bounds.getY() * scale));
+    const auto wanted = area - origin; // in the picture's pixels
+    const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readOnly);
+    if (contents == Contents::opaque)
     {
-        const int y0 = (int) std::floor ((float) top / scale);
-        const int y1 = (int) std::ceil ((float) bottom / scale);
-        for (const auto& run : rowRuns)
-        {
-            const int x0 = (int) std::floor ((float) run.getStart() / scale);
-            const int x1 = (int) std::ceil ((float) run.getEnd() / scale);
-            usedArea.add (juce::Rectangle<int> (x0, y0, x1 - x0, y1 - y0) + bounds.getPosition());
-        }
-    };
-
-    for (int ty = 0; ty < h; ty += kTileHeight)
-    {
-        const int rows = juce::jmin (kTileHeight, h - ty);
-        runs.clear();
-
-        for (int tx = 0; tx < w; tx += kTileWidth)
-        {
-            if (! tileUsed (tx, ty, rows))
-                continue;
-
-            const juce::Range<int> tile (tx, juce::jmin (tx + kTileWidth, w));
-            if (! runs.empty() && tile.getStart() - runs.back().getEnd() <= kJoinGap)
-                runs.back().setEnd (tile.getEnd());
-            else
-                runs.push_back (tile);
-        }
-
-        if (runs != previousRuns)
-        {
-            addRuns (previousRuns, previousTop, ty);
-            previousRuns = runs;
-            previousTop = ty;
-        }
+        const auto part = wanted.getIntersection (image.getBounds());
+        PixelBlend::copy (canvas, part.getPosition() + origin, pixels, part);
+        return;
     }
-    addRuns (previousRuns, previousTop, h);
+
+    usedTiles.forEachMarkedRun ([&] (juce::Rectangle<int> run)
+    {
+        const auto part = run.getIntersection (wanted);
+        if (! part.isEmpty())
+            PixelBlend::over (canvas, part.getPosition() + origin, pixels, part);
+    });
 }
 
 void GraphLayer::draw (juce::Graphics& g, float opacity, juce::Point<float> offset) const

@@ -2,11 +2,13 @@
 
 // One cached picture of part of a view, kept at the device pixel scale it is
 // shown at and drawn again only when what it shows has changed. After each
-// redraw the picture is scanned in tiles, and drawing it later covers only
-// the tiles that hold something, so that a layer of a few lines costs little
-// more than those lines. Message thread only.
+// redraw the picture is scanned in tiles (a TileMask), and drawing it later
+// covers only the tiles that hold something, so that a layer of a few lines
+// costs little more than those lines. Message thread only.
 
 #include <juce_graphics/juce_graphics.h>
+
+#include "ui/controls/TileMask.h"
 
 namespace velmora::ui
 {
@@ -46,6 +48,12 @@ public:
     // pixels), covering only its used tiles, at the given opacity.
     void draw (juce::Graphics& g, float opacity = 1.0f, juce::Point<float> offset = {}) const;
 
+    // Lays the picture into the pixels of a canvas at the same scale whose
+    // pixel (0, 0) is the view's origin, within an area of the canvas:
+    // copied when opaque (the canvas then has its format), else laid over
+    // its used tiles.
+    void drawInto (juce::Image::BitmapData& canvas, juce::Rectangle<int> area) const;
+
 private:
     void beginRedraw (juce::Rectangle<int> newBounds, float newScale);
     void findUsedArea();
@@ -55,6 +63,7 @@ private:
     juce::Rectangle<int> bounds;
     float scale = 0.0f;
     juce::RectangleList<int> usedArea;
+    TileMask usedTiles;
 };
 
 } // namespace velmora::ui

@@ -419,7 +419,10 @@ TEST_F (GraphLayers, TheCachedGlowFollowsTheHottestPointAndItsFading)
             const juce::Rectangle<int> glowArea (0, 40, 1168, 290);
             const auto cached = render (scale).getClippedImage (glowArea * scale);
             const auto direct = renderUncached (scale).getClippedImage (glowArea * scale);
-            EXPECT_GT (shareWithin (cached, direct, 2), 0.995);
+            // The spectrum line is rasterised apart from the renderer's
+            // strokes and may differ by a few levels along its edges; a
+            // glow left at another place or strength differs by far more.
+            EXPECT_GT (shareWithin (cached, direct, 8), 0.995);
         };
 
         setBand (2, "on", 1.0f);

@@ -1,0 +1,222 @@
+#include "ui/graph/SpectrumLine.h"
+
+#include <juce_dsp/juce_dsp.h>
+
+#if defined (__SSE__) || defined (_M_X64)
+ #include <xmmintrin.h>
+#endif
+
+#include <algorithm>
+#include <cmath>
+
+namespace velmora::ui
+{
+
+namespace
+{
+    alignas (32) const float laneRamp[] { 0.0f, 1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f, 7.0f };
+
+    // The square roots of values in place, four at a time where the
+    // processor has them (the buffer is aligned and padded for it).
+    inline void squareRoots (float* values, int count)
+    {
+       #if defined (__SSE__) || defined (_M_X64)
+        for (int i = 0; i < count; i += 4)
+            _mm_store_ps (values + i, _mm_sqrt_ps (_mm_load_ps (values + i)));
+       #else
+        for (int i = 0; i < count; ++i)
+            values[i] = std::sqrt (values[i]);
+       #endif
+    }
+
+    // The share of a pixel whose centre lies a distance from the middle of a
+    // band of a half width, across a straight edge: the overlap of the pixel's
+    // span [d - 0.5, d + 0.5] with the band's [-h, h].
+    inline float bandCoverage (float distance, float halfWidth)
+    {
+        const float overlap = std::min (distance + 0.5f, halfWidth) - std::max (distance - 0.5f, -halfWidth);
+        return std::clamp (overlap, 0.0f, 1.0f);
+    }
+}
+
+bool SpectrumLine::setCurve (const juce::Path& curve, float newScale)
+{
+    scale = newScale > 0.0f ? newScale : 1.0f;
+    xs.clear();
+    ys.clear();
+
+    for (juce::PathFlatteningIterator it (curve, {}, juce::Path::defaultToleranceForMeasurement / scale); it.next();)
+    {
+        if (it.subPathIndex == 0)
+        {
+            if (! xs.empty())
+                return false; // a second piece
+            xs.push_back (it.x1 * scale);
+            ys.push_back (it.y1 * scale);
+        }
+        if (! (it.x2 * scale >= xs.back()) || ! std::isfinite (it.y2))
+            return false;
+        xs.push_back (it.x2 * scale);
+        ys.push_back (it.y2 * scale);
+    }
+    return xs.size() >= 2;
+}
+
+void SpectrumLine::prepareCover()
+{
+    if (coverScale == scale)
+        return;
+    coverScale = scale;
+
+    // What the three strokes over each other cover at a distance, as
+    // 1 - (1 - a s0 c0) (1 - a s1 c1) (1 - a s2 c2) for the column's alpha a:
+    // a (t0 - a (t1 - a t2)), with the terms kept per step of distance.
+    float halfWidths[std::size (strokes)];
+    for (size_t i = 0; i < std::size (strokes); ++i)
+        halfWidths[i] = 0.5f * strokes[i].width * scale;
+    coverReach = halfWidths[0] + 0.5f; // no stroke covers a pixel whose centre lies farther
+    coverTerms.resize ((size_t) std::ceil (coverReach * kStepsPerPixel) + 2);
+    for (size_t step = 0; step < coverTerms.size(); ++step)
+    {
+        const float distance = ((float) step + 0.5f) / kStepsPerPixel;
+        float c[std::size (strokes)];
+        for (size_t i = 0; i < std::size (strokes); ++i)
+            c[i] = strokes[i].alphaScale * bandCoverage (distance, halfWidths[i]);
+        coverTerms[step] = { c[0] + c[1] + c[2], c[0] * c[1] + c[0] * c[2] + c[1] * c[2], c[0] * c[1] * c[2] };
+    }
+}
+
+void SpectrumLine::prepareColumns (int width, const juce::ColourGradient& heat)
+{
+    first = last = 0;
+    prepareCover();
+    colours.resize ((size_t) juce::jmax (0, width));
+    if (width <= 0)
+        return;
+
+    // The renderer takes a gradient's colour at each pixel's centre from a
+    // table as long as the gradient is in device pixels.
+    const float x1 = heat.point1.x, length = heat.point2.x - heat.point1.x;
+    const int entries = juce::jmax (2, (int) std::ceil (std::abs (length) * scale));
+    lookup.resize ((size_t) entries);
+    heat.createLookupTable (lookup.data(), entries);
+
+    for (int x = 0; x < width; ++x)
+    {
+        const float t = length != 0.0f ? (((float) x + 0.5f) / scale - x1) / length : 0.0f;
+        colours[(size_t) x] = lookup[(size_t) juce::jlimit (0, entries - 1, juce::roundToInt (t * (float) (entries - 1)))];
+    }
+}
+
+juce::Range<int> SpectrumLine::renderColumn (juce::Image::BitmapData& pixels, int x)
+{
+    const size_t points = xs.size();
+    if (points < 2)
+        return {};
+
+    const auto colour = colours[(size_t) x];
+    if (colour.getAlpha() == 0)
+        return {};
+
+    const float reach = coverReach;
+    const float centreX = (float) x + 0.5f;
+
+    // The segments within reach of the column: x runs left to right.
+    const size_t segments = points - 1;
+    while (first < segments && xs[first + 1] < centreX - reach)
+        ++first;
+    last = std::max (last, first);
+    while (last < segments && xs[last] <= centreX + reach)
+        ++last;
+    if (first >= last)
+        return {};
+
+    float top = ys[first], bottom = ys[first];
+    for (size_t k = first + 1; k <= last; ++k)
+    {
+        top = std::min (top, ys[k]);
+        bottom = std::max (bottom, ys[k]);
+    }
+    const int y0 = std::max (0, (int) std::floor (top - reach));
+    const int y1 = std::min (pixels.height, (int) std::ceil (bottom + reach));
+    if (y1 <= y0)
+        return {};
+
+    const int rows = y1 - y0;
+    // Aligned for whole registers, with room for the last one.
+    constexpr size_t lanes = juce::dsp::SIMDRegister<float>::size();
+    const size_t padded = (size_t) rows + 2 * lanes;
+    if (distances.size() < padded)
+        distances.resize (padded);
+    float* const rowDistances = juce::dsp::SIMDRegister<float>::getNextSIMDAlignedPtr (distances.data());
+    const float far = reach * reach;
+    std::fill (rowDistances, rowDistances + rows + lanes, far);
+
+    for (size_t k = first; k < last; ++k)
+    {
+        const float ax = xs[k], ay = ys[k];
+        const float dx = xs[k + 1] - ax, dy = ys[k + 1] - ay;
+        const float length2 = dx * dx + dy * dy;
+        const float inverse = length2 > 0.0f ? 1.0f / length2 : 0.0f;
+        const float offsetX = centreX - ax;
+
+        // Only the rows this segment can reach: those within reach of its
+        // vertical extent, narrowed by how far it lies to the side.
+        const float side = std::max ({ 0.0f, -offsetX, offsetX - dx });
+        if (side >= reach)
+            continue;
+        const float upDown = std::sqrt (far - side * side);
+        const int r0 = std::max (0, (int) std::floor (std::min (ay, ay + dy) - upDown) - y0);
+        const int r1 = std::min (rows, (int) std::ceil (std::max (ay, ay + dy) + upDown) - y0);
+        // Four rows at a time, from a multiple of four: the rows beyond
+        // this segment's reach take distances that are never the least.
+        using Lanes = juce::dsp::SIMDRegister<float>;
+        const int start = r0 - r0 % (int) lanes;
+        const auto sideX = Lanes::expand (offsetX), stepX = Lanes::expand (dx), stepY = Lanes::expand (dy);
+        const auto zero = Lanes::expand (0.0f), one = Lanes::expand (1.0f), along = Lanes::expand (inverse);
+        const auto dotX = sideX * stepX;
+        auto offsetY = Lanes::fromRawArray (laneRamp) + Lanes::expand ((float) y0 + 0.5f - ay + (float) start);
+        const auto down = Lanes::expand ((float) lanes);
+        for (int r = start; r < r1; r += (int) lanes, offsetY += down)
+        {
+            const auto t = Lanes::min (Lanes::max ((dotX + offsetY * stepY) * along, zero), one);
+            const auto ex = t * stepX - sideX, ey = t * stepY - offsetY;
+            auto* d = rowDistances + r;
+            Lanes::min (ex * ex + ey * ey, Lanes::fromRawArray (d)).copyToRawArray (d);
+        }
+    }
+
+    const float alpha = (float) colour.getAlpha() / 255.0f;
+    const float red = colour.getRed(), green = colour.getGreen(), blue = colour.getBlue();
+    const float perAlpha = 1.0f / alpha;
+    int drawnTop = -1, drawnBottom = -1;
+    squareRoots (rowDistances, rows);
+
+    const float lastStep = (float) (coverTerms.size() - 1);
+    auto* const column = pixels.getPixelPointer (x, y0);
+    for (int r = 0; r < rows; ++r)
+    {
+        const float step = rowDistances[r] * kStepsPerPixel;
+        if (! (step < lastStep))
+            continue;
+        const auto& terms = coverTerms[(size_t) step];
+        const float covered = alpha * (terms[0] - alpha * (terms[1] - alpha * terms[2]));
+        const int a = (int) (255.0f * covered + 0.5f);
+        if (a <= 0)
+            continue;
+
+        // Premultiplied: the column's colour at its own alpha scaled to the cover.
+        const float k = covered * perAlpha;
+        const auto channel = [a, k] (float c) { return (juce::uint8) std::min (a, (int) (c * k + 0.5f)); };
+        auto* pixel = reinterpret_cast<juce::PixelARGB*> (column + r * pixels.lineStride);
+        *pixel = juce::PixelARGB ((juce::uint8) a, channel (red), channel (green), channel (blue));
+
+        if (drawnTop < 0)
+            drawnTop = y0 + r;
+        drawnBottom = y0 + r + 1;
+    }
+
+    return drawnTop < 0 ? juce::Range<int>() : juce::Range<int> (drawnTop, drawnBottom);
+}
+
+} // namespace velmora::ui
