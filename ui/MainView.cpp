@@ -7,6 +7,7 @@
 #include "ui/SizeMenu.h"
 #include "ui/Theme.h"
 #include "ui/UncoveredRepaint.h"
+#include "ui/bands/TowerGlow.h"
 #include "ui/controls/KeyboardFocus.h"
 
 #include <cmath>
@@ -112,18 +113,7 @@ void MainView::paintBackdrop (juce::Graphics& g)
 {
     theme::fillBackdrop (g, getLocalBounds().toFloat(), 0.0f);
 
-    // Soft shadow in the band's colour: rings that grow outwards and sink
-    // downwards, fading with distance.
-    const auto colour = theme::bandColour (selectedBand);
-    const auto tower = towers[selectedBand]->getBounds().toFloat();
-
-    for (int i = 1; i <= 10; ++i)
-    {
-        const float e = 1.1f * (float) i;
-        const auto ring = tower.expanded (e).translated (0.0f, 0.7f * (float) i);
-        g.setColour (colour.withAlpha ((1.0f - (float) i / 11.0f) * 0.05f));
-        g.drawRoundedRectangle (ring, 16.0f + (float) i, 2.2f);
-    }
+    drawTowerGlow (g, towers[selectedBand]->getBounds().toFloat(), theme::bandColour (selectedBand));
 }
 
 void MainView::resized()

@@ -100,9 +100,8 @@ void BandScope::render (float scale)
     renderedHeight = getHeight();
 
     const float w = (float) getWidth(), h = (float) getHeight();
-    if (canvas.setSize (getWidth(), getHeight(), scale) || ! canvas.fits (panel))
-        panel = canvas.makeLayer ([this] (juce::Graphics& layer) { paintPanel (layer); });
-    canvas.copyFrom (panel);
+    canvas.setSize (getWidth(), getHeight(), scale);
+    canvas.copyFrom (panel.get (getLocalBounds(), scale, 0, [this] (juce::Graphics& layer) { paintPanel (layer); }));
 
     const bool active = isActive();
 

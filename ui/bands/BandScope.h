@@ -8,6 +8,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "ui/controls/CachedLayer.h"
 #include "ui/controls/CanvasComponent.h"
 
 namespace velmora::ui
@@ -72,7 +73,7 @@ private:
     // are drawn over a copy of it, their paths keeping their storage.
     void paintPanel (juce::Graphics& g) const;
     void render (float scale) override;
-    juce::Image panel;
+    CachedLayer panel;
     juce::Path input, output, dashed;
 };
 

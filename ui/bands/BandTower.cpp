@@ -5,6 +5,7 @@
 #include "ui/Theme.h"
 #include "ui/controls/ControlDrawing.h"
 #include "ui/controls/KeyboardFocus.h"
+#include "ui/bands/TowerGlow.h"
 #include "ui/controls/LiveChildImage.h"
 
 #include <cmath>
@@ -81,6 +82,9 @@ BandTower::BandTower (juce::AudioProcessorValueTreeState& state, int bandIndex)
     image->addLiveChild (fader);
     setCachedComponentImage (image.release());
     setPaintingIsUnclipped (true); // the image keeps the painting within the bounds
+    // The tower paints what the main view shows under its rounded corners,
+    // so the main view need not paint under it.
+    setOpaque (true);
 
     bandOn = onParam->getValue() > 0.5f;
     updateEnabledLook();
@@ -151,6 +155,12 @@ void BandTower::setSelected (bool shouldBeSelected)
     repaintTower();
 }
 
+void BandTower::moved()
+{
+    // The backdrop under the corners depends on where the tower stands.
+    repaint();
+}
+
 void BandTower::resized()
 {
     const int w = getWidth();
@@ -173,6 +183,13 @@ void BandTower::paint (juce::Graphics& g)
     const float w = (float) getWidth(), h = (float) getHeight();
     const auto colour = theme::bandColour (band);
 
+    // Under the rounded corners: the main view's backdrop at this place, and
+    // the selection's glow. The body covers the rest.
+    const auto bounds = getLocalBounds().toFloat();
+    theme::fillBackdrop (g, bounds, (float) getY());
+    if (selected)
+        drawTowerGlow (g, bounds, colour);
+
     juce::Path body;
     body.addRoundedRectangle (0.0f, 0.0f, w, h, 16.0f);
     g.setGradientFill (juce::ColourGradient (theme::towerTop, 0.0f, 0.0f, theme::towerBottom, 0.0f, h, false));
@@ -185,7 +202,6 @@ void BandTower::paint (juce::Graphics& g)
         g.fillRect (0.0f, 0.0f, w, 4.0f);
     }
 
-    const auto bounds = getLocalBounds().toFloat();
     if (selected)
     {
         g.setColour (colour);

@@ -37,7 +37,10 @@ public:
     void tick (const BandDisplay& display, float displayDrive, float dt);
     void setSelected (bool shouldBeSelected);
 
+    // Opaque: under its rounded corners it paints the main view's backdrop
+    // (and the selection's glow) at its place.
     void paint (juce::Graphics& g) override;
+    void moved() override;
     void resized() override;
 
     // Called with the band index on a press anywhere on the tower.

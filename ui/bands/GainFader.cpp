@@ -371,22 +371,59 @@ void GainFader::paintBubble (juce::Graphics& g, float value) const
                 juce::Justification::centredLeft, false);
 }
 
+juce::Rectangle<int> GainFader::barArea (float value)
+{
+    // The bar with its glow, and the embers that rise up to 30 px above the
+    // handle, with a margin for their soft edges.
+    const float handleY = yForDb (juce::jlimit (-12.0f, 18.0f, value));
+    const float top = juce::jmin (kZeroY, handleY) - 3.0f;
+    const float bottom = juce::jmax (kZeroY, handleY) + 3.0f;
+    return juce::Rectangle<float>::leftTopRightBottom (4.0f, juce::jmin (top, handleY - 34.0f) - 3.0f, 58.0f,
+                                                       bottom + 3.0f)
+        .getSmallestIntegerContainer();
+}
+
 void GainFader::render (float scale)
 {
     const float value = binding.getValue();
     const float heat = heatActive ? display.heat : 0.0f;
     const auto area = getLocalBounds();
 
-    if (canvas.setSize (getWidth(), getHeight(), scale))
+    if (getWidth() != laidOutWidth)
     {
         // The runs are laid out for the width.
         hasReadout = false;
         heatTexts.clear();
+        laidOutWidth = getWidth();
     }
-    canvas.copyFrom (rail.get (area, scale, 0, [this] (juce::Graphics& layer) { paintRail (layer); }));
-    paintBar (value, heat);
+    canvas.setSize (getWidth(), getHeight(), scale);
+
+    // The rail with the handle, labels and wells over it changes only with
+    // the gain, the selection and the scale: kept composed. The bar goes
+    // between the two, so its area is composed again on every frame.
+    const auto& railLayer = rail.get (area, scale, 0, [this] (juce::Graphics& layer) { paintRail (layer); });
     const juce::int64 stillKey = (CachedLayer::keyOf (value) << 1) | (selected ? 1 : 0);
-    canvas.blend (still.get (area, scale, stillKey, [this, value] (juce::Graphics& layer) { paintStill (layer, value); }));
+    const auto& stillLayer = still.get (area, scale, stillKey, [this, value] (juce::Graphics& layer) { paintStill (layer, value); });
+    if (! composed.fits (canvas.getImage()) || still.getPaints() != composedStillPaints || rail.getPaints() != composedRailPaints)
+    {
+        composed.setSize (getWidth(), getHeight(), scale);
+        composed.copyFrom (railLayer);
+        composed.blend (stillLayer);
+        composedStillPaints = still.getPaints();
+        composedRailPaints = rail.getPaints();
+    }
+    canvas.copyFrom (composed.getImage());
+
+    if (barDirection (value) != 0)
+    {
+        const auto bar = barArea (value);
+        const auto pixels = canvas.toDeviceArea (bar);
+        canvas.copyFrom (railLayer, pixels);
+        canvas.setClip (bar);
+        paintBar (value, heat);
+        canvas.resetClip();
+        canvas.blend (stillLayer, pixels);
+    }
     paintMeters (value, heat);
 }
 

@@ -122,7 +122,13 @@ private:
     void paintMeters (float value, float heat);
     void paintBubble (juce::Graphics& g, float value) const;
     void render (float scale) override;
+    // Where the bar and its embers can draw, for a gain (whole view pixels).
+    static juce::Rectangle<int> barArea (float value);
     CachedLayer rail, still;
+    // The rail with the still layer over it, and what it was composed of.
+    LayerCanvas composed;
+    int composedStillPaints = -1, composedRailPaints = -1;
+    int laidOutWidth = -1; // the width the text runs were laid out for
     TextRun readout;
     juce::int64 readoutValue = 0;
     bool hasReadout = false;

@@ -6,7 +6,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <cmath>
+#include "ui/controls/LayerSize.h"
+
 #include <cstring>
 
 namespace velmora::ui
@@ -24,8 +25,8 @@ public:
         scale = scale > 0.0f ? scale : 1.0f;
         if (! image.isValid() || area != shownArea || scale != shownScale || key != shownKey)
         {
-            const int w = juce::jmax (1, (int) std::ceil ((float) area.getWidth() * scale - 0.001f));
-            const int h = juce::jmax (1, (int) std::ceil ((float) area.getHeight() * scale - 0.001f));
+            const int w = layerPixels (area.getWidth(), scale);
+            const int h = layerPixels (area.getHeight(), scale);
             if (image.isValid() && image.getWidth() == w && image.getHeight() == h)
                 image.clear (image.getBounds());
             else

@@ -1,5 +1,8 @@
 #include "ui/controls/LayerCanvas.h"
 
+#include "ui/controls/LayerSize.h"
+#include "ui/controls/PixelRows.h"
+
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -65,8 +68,8 @@ namespace
 bool LayerCanvas::setSize (int viewWidth, int viewHeight, float newScale)
 {
     scale = newScale > 0.0f ? newScale : 1.0f;
-    const int w = juce::jmax (1, (int) std::ceil ((float) viewWidth * scale - 0.001f));
-    const int h = juce::jmax (1, (int) std::ceil ((float) viewHeight * scale - 0.001f));
+    const int w = layerPixels (viewWidth, scale);
+    const int h = layerPixels (viewHeight, scale);
     const bool made = ! (image.isValid() && image.getWidth() == w && image.getHeight() == h);
     if (made)
         image = juce::Image (juce::Image::ARGB, w, h, true);
@@ -89,38 +92,50 @@ juce::Image LayerCanvas::makeLayer (const std::function<void (juce::Graphics&)>&
     return layer;
 }
 
+juce::Rectangle<int> LayerCanvas::toDeviceArea (juce::Rectangle<int> viewArea) const noexcept
+{
+    return (viewArea.toFloat() * scale).getSmallestIntegerContainer().getIntersection (image.getBounds());
+}
+
 void LayerCanvas::copyFrom (const juce::Image& layer)
 {
+    copyFrom (layer, image.getBounds());
+}
+
+void LayerCanvas::copyFrom (const juce::Image& layer, juce::Rectangle<int> pixelArea)
+{
     jassert (fits (layer));
-    const juce::Image::BitmapData from (layer, juce::Image::BitmapData::readOnly);
-    juce::Image::BitmapData to (image, juce::Image::BitmapData::writeOnly);
-    for (int y = 0; y < to.height; ++y)
-        std::memcpy (to.getLinePointer (y), from.getLinePointer (y), (size_t) to.width * (size_t) to.pixelStride);
+    if (pixelArea.isEmpty())
+        return;
+    auto source = layer; // shares the pixels
+    const juce::Image::BitmapData from (source, pixelArea.getX(), pixelArea.getY(), pixelArea.getWidth(),
+                                        pixelArea.getHeight(), juce::Image::BitmapData::readOnly);
+    juce::Image::BitmapData to (image, pixelArea.getX(), pixelArea.getY(), pixelArea.getWidth(), pixelArea.getHeight(),
+                                juce::Image::BitmapData::writeOnly);
+    pixelRows::copy (to, from);
 }
 
 void LayerCanvas::blend (const juce::Image& layer)
 {
+    blend (layer, image.getBounds());
+}
+
+void LayerCanvas::blend (const juce::Image& layer, juce::Rectangle<int> pixelArea)
+{
     jassert (fits (layer));
-    const juce::Image::BitmapData from (layer, juce::Image::BitmapData::readOnly);
-    juce::Image::BitmapData to (image, juce::Image::BitmapData::readWrite);
-    for (int y = 0; y < to.height; ++y)
-    {
-        const auto* source = reinterpret_cast<const juce::PixelARGB*> (from.getLinePointer (y));
-        auto* dest = reinterpret_cast<juce::PixelARGB*> (to.getLinePointer (y));
-        for (int x = 0; x < to.width; ++x)
-        {
-            const auto alpha = source[x].getAlpha();
-            if (alpha == 255)
-                dest[x] = source[x];
-            else if (alpha != 0)
-                dest[x].blend (source[x]);
-        }
-    }
+    if (pixelArea.isEmpty())
+        return;
+    auto source = layer; // shares the pixels
+    const juce::Image::BitmapData from (source, pixelArea.getX(), pixelArea.getY(), pixelArea.getWidth(),
+                                        pixelArea.getHeight(), juce::Image::BitmapData::readOnly);
+    juce::Image::BitmapData to (image, pixelArea.getX(), pixelArea.getY(), pixelArea.getWidth(), pixelArea.getHeight(),
+                                juce::Image::BitmapData::readWrite);
+    pixelRows::blend (to, from);
 }
 
 void LayerCanvas::setClip (juce::Rectangle<int> viewArea)
 {
-    clip = (viewArea.toFloat() * scale).getSmallestIntegerContainer().getIntersection (image.getBounds());
+    clip = toDeviceArea (viewArea);
 }
 
 void LayerCanvas::resetClip()

@@ -41,10 +41,17 @@ public:
     // graphics context in view coordinates: for the cached, still layers.
     juce::Image makeLayer (const std::function<void (juce::Graphics&)>& paint) const;
 
-    // Replaces the pixels with those of a cached layer of the same size.
+    // Replaces the pixels with those of a cached layer of the same size:
+    // all of them, or those of an area in device pixels.
     void copyFrom (const juce::Image& layer);
-    // Draws a cached layer of the same size over the pixels.
+    void copyFrom (const juce::Image& layer, juce::Rectangle<int> pixelArea);
+    // Draws a cached layer of the same size over the pixels: all of them, or
+    // those of an area in device pixels.
     void blend (const juce::Image& layer);
+    void blend (const juce::Image& layer, juce::Rectangle<int> pixelArea);
+
+    // The device pixels that cover an area of the view, within the image.
+    juce::Rectangle<int> toDeviceArea (juce::Rectangle<int> viewArea) const noexcept;
 
     // Limits the following fills to a rectangle of the view (whole device pixels).
     void setClip (juce::Rectangle<int> viewArea);

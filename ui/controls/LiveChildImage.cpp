@@ -1,8 +1,10 @@
 #include "ui/controls/LiveChildImage.h"
 
+#include "ui/controls/LayerSize.h"
+#include "ui/controls/PixelRows.h"
+
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace velmora::ui
 {
@@ -61,14 +63,7 @@ bool LiveChildImage::compose (CanvasComponent& child, juce::Rectangle<int> drawn
                           .getIntersection (image.getBounds());
     if (area.isEmpty())
         return ! drawsItself;
-    {
-        const juce::Image::BitmapData from (image, area.getX(), area.getY(), area.getWidth(), area.getHeight(),
-                                            juce::Image::BitmapData::readOnly);
-        juce::Image::BitmapData to (composite, area.getX(), area.getY(), area.getWidth(), area.getHeight(),
-                                    juce::Image::BitmapData::writeOnly);
-        for (int y = 0; y < to.height; ++y)
-            std::memcpy (to.getLinePointer (y), from.getLinePointer (y), (size_t) to.width * (size_t) to.pixelStride);
-    }
+    copyStill (area);
     if (drawsItself)
         return false;
     if (! shown)
@@ -83,33 +78,23 @@ bool LiveChildImage::compose (CanvasComponent& child, juce::Rectangle<int> drawn
     if (target.isEmpty())
         return true;
     const auto opacity = juce::Colours::black.withAlpha (child.getAlpha()).getAlpha();
-    const juce::uint32 extraAlpha = (juce::uint32) opacity + 1;
     const juce::Image::BitmapData from (source, target.getX() - at.x, target.getY() - at.y, target.getWidth(),
                                         target.getHeight(), juce::Image::BitmapData::readOnly);
     juce::Image::BitmapData to (composite, target.getX(), target.getY(), target.getWidth(), target.getHeight(),
                                 juce::Image::BitmapData::readWrite);
-    for (int y = 0; y < to.height; ++y)
-    {
-        const auto* src = reinterpret_cast<const juce::PixelARGB*> (from.getLinePointer (y));
-        auto* dest = reinterpret_cast<juce::PixelARGB*> (to.getLinePointer (y));
-        if (opacity == 255)
-        {
-            for (int x = 0; x < to.width; ++x)
-            {
-                const auto alpha = src[x].getAlpha();
-                if (alpha == 255)
-                    dest[x] = src[x];
-                else if (alpha != 0)
-                    dest[x].blend (src[x]);
-            }
-        }
-        else
-        {
-            for (int x = 0; x < to.width; ++x)
-                dest[x].blend (src[x], extraAlpha);
-        }
-    }
+    pixelRows::blend (to, from, opacity);
     return true;
+}
+
+void LiveChildImage::copyStill (juce::Rectangle<int> pixelArea)
+{
+    if (pixelArea.isEmpty())
+        return;
+    const juce::Image::BitmapData from (image, pixelArea.getX(), pixelArea.getY(), pixelArea.getWidth(),
+                                        pixelArea.getHeight(), juce::Image::BitmapData::readOnly);
+    juce::Image::BitmapData to (composite, pixelArea.getX(), pixelArea.getY(), pixelArea.getWidth(),
+                                pixelArea.getHeight(), juce::Image::BitmapData::writeOnly);
+    pixelRows::copy (to, from);
 }
 
 void LiveChildImage::paintStill (juce::Graphics& g) const
@@ -140,18 +125,24 @@ void LiveChildImage::paint (juce::Graphics& g)
 {
     const float newScale = g.getInternalContext().getPhysicalPixelScaleFactor();
     const auto bounds = owner.getLocalBounds();
-    const int w = juce::jmax (1, (int) std::ceil ((float) bounds.getWidth() * newScale - 0.001f));
-    const int h = juce::jmax (1, (int) std::ceil ((float) bounds.getHeight() * newScale - 0.001f));
-    if (! image.isValid() || image.getWidth() != w || image.getHeight() != h || newScale != scale)
+    const int w = layerPixels (bounds.getWidth(), newScale);
+    const int h = layerPixels (bounds.getHeight(), newScale);
+    // An opaque owner covers its bounds: its images are kept without alpha,
+    // and drawing the composite is a plain copy.
+    const auto format = owner.isOpaque() ? juce::Image::RGB : juce::Image::ARGB;
+    if (! image.isValid() || image.getWidth() != w || image.getHeight() != h || image.getFormat() != format
+        || newScale != scale)
     {
-        image = juce::Image (juce::Image::ARGB, w, h, true);
-        composite = juce::Image (juce::Image::ARGB, w, h, true);
+        image = juce::Image (format, w, h, true);
+        composite = juce::Image (format, w, h, true);
         scale = newScale;
         invalid = bounds;
     }
 
     if (! invalid.isEmpty())
     {
+        const auto repainted = (invalid.getBounds().toFloat() * scale).getSmallestIntegerContainer()
+                                   .getIntersection (image.getBounds());
         juce::Graphics still (image);
         still.addTransform (juce::AffineTransform::scale (scale));
         still.reduceClipRegion (invalid);
@@ -163,10 +154,9 @@ void LiveChildImage::paint (juce::Graphics& g)
         invalid.clear();
         ++stillPaints;
 
-        const juce::Image::BitmapData from (image, juce::Image::BitmapData::readOnly);
-        juce::Image::BitmapData to (composite, juce::Image::BitmapData::writeOnly);
-        for (int y = 0; y < to.height; ++y)
-            std::memcpy (to.getLinePointer (y), from.getLinePointer (y), (size_t) to.width * (size_t) to.pixelStride);
+        // Elsewhere the composite holds the still pixels already, or a live
+        // child's, which are brought up to date before they are drawn.
+        copyStill (repainted);
     }
 
     // Live children whose area is drawn this time go into the composite;

@@ -16,6 +16,10 @@
 // (where the parent's clip is a simple list: drawing an image against a
 // complex one costs more than the reduced clip).
 //
+// An opaque owner (juce::Component::setOpaque) must paint every pixel of its
+// bounds: its images are then kept without alpha, so that the composite is
+// drawn as a plain copy.
+//
 // Install with juce::Component::setCachedComponentImage. Message thread only.
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -52,6 +56,8 @@ private:
     // child's canvas blended over them. False when the child must draw
     // itself over the composite instead.
     bool compose (CanvasComponent& child, juce::Rectangle<int> drawn);
+    // The still pixels of an area (device pixels) into the composite.
+    void copyStill (juce::Rectangle<int> pixelArea);
 
     juce::Component& owner;
     std::vector<CanvasComponent*> live;

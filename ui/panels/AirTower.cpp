@@ -52,6 +52,9 @@ AirTower::AirTower (juce::AudioProcessorValueTreeState& parameters)
     image->addLiveChild (highColumn);
     setCachedComponentImage (image.release());
     setPaintingIsUnclipped (true); // the image keeps the painting within the bounds
+    // The tower paints what the main view shows under its rounded corners,
+    // so the main view need not paint under it.
+    setOpaque (true);
     midColumn.setTooltip ("Mid Air: presence sparkle from about 5 kHz. Drag, scroll, double-click: reset");
     highColumn.setTooltip ("High Air: silky top end from about 10 kHz. Drag, scroll, double-click: reset");
 }
@@ -60,6 +63,12 @@ AirTower::~AirTower()
 {
     // The image knows the live columns, which go before the base does.
     setCachedComponentImage (nullptr);
+}
+
+void AirTower::moved()
+{
+    // The backdrop under the corners depends on where the tower stands.
+    repaint();
 }
 
 void AirTower::resized()
@@ -103,7 +112,8 @@ void AirTower::tick (float airLevel, float dt)
 
 void AirTower::paint (juce::Graphics& g)
 {
-    backdrop.draw (g, getLocalBounds(), 0, [this] (juce::Graphics& layer) { paintBackdrop (layer); });
+    // The backdrop under the corners follows the tower's place in the main view.
+    backdrop.draw (g, getLocalBounds(), getY(), [this] (juce::Graphics& layer) { paintBackdrop (layer); });
     // The columns repaint over the backdrop on every frame; the readout only
     // when its strip is painted.
     if (g.clipRegionIntersects ({ 0, getHeight() - kReadoutStrip, getWidth(), kReadoutStrip }))
@@ -115,6 +125,8 @@ void AirTower::paintBackdrop (juce::Graphics& g) const
     const auto w = (float) getWidth();
     const auto h = (float) getHeight();
 
+    // Under the rounded corners: the main view's backdrop at this place.
+    theme::fillBackdrop (g, getLocalBounds().toFloat(), (float) getY());
     g.setGradientFill (juce::ColourGradient (theme::towerTop, 0.0f, 0.0f, theme::towerBottom, 0.0f, h, false));
     g.fillPath (outline);
 

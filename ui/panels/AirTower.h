@@ -30,7 +30,10 @@ public:
     explicit AirTower (juce::AudioProcessorValueTreeState& parameters);
     ~AirTower() override;
 
+    // Opaque: under its rounded corners it paints the main view's backdrop
+    // at its place.
     void paint (juce::Graphics& g) override;
+    void moved() override;
     void resized() override;
 
     // The linear air level of the meters and the frame time in seconds.

@@ -1,0 +1,99 @@
+#pragma once
+
+// Copies and blends between image pixels of the same area, for the views'
+// cached layers and composites: whole rows copied as one block where the
+// images allow it, and a premultiplied ARGB picture blended over an ARGB or
+// RGB one (an opaque image kept without alpha) the way the renderer draws
+// it, skipping its transparent pixels and copying its opaque runs.
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <cstring>
+#include <type_traits>
+
+namespace velmora::ui::pixelRows
+{
+
+// Replaces `to`'s pixels with `from`'s: both of one format and size.
+inline void copy (juce::Image::BitmapData& to, const juce::Image::BitmapData& from) noexcept
+{
+    jassert (to.pixelFormat == from.pixelFormat && to.width == from.width && to.height == from.height);
+    if (to.width <= 0 || to.height <= 0)
+        return;
+    const auto rowBytes = (size_t) to.width * (size_t) to.pixelStride;
+    if ((size_t) to.lineStride == rowBytes && (size_t) from.lineStride == rowBytes)
+    {
+        std::memcpy (to.getLinePointer (0), from.getLinePointer (0), rowBytes * (size_t) to.height);
+        return;
+    }
+    for (int y = 0; y < to.height; ++y)
+        std::memcpy (to.getLinePointer (y), from.getLinePointer (y), rowBytes);
+}
+
+namespace detail
+{
+    template <typename Dest>
+    void copyRun (Dest* dest, const juce::PixelARGB* src, int count) noexcept
+    {
+        if constexpr (std::is_same_v<Dest, juce::PixelARGB>)
+            std::memcpy ((void*) dest, src, (size_t) count * sizeof (juce::PixelARGB));
+        else
+            for (int i = 0; i < count; ++i)
+                dest[i].set (src[i]);
+    }
+
+    template <typename Dest>
+    void blendRows (juce::Image::BitmapData& to, const juce::Image::BitmapData& from, juce::uint8 opacity) noexcept
+    {
+        const int w = to.width;
+        const juce::uint32 extraAlpha = (juce::uint32) opacity + 1;
+        for (int y = 0; y < to.height; ++y)
+        {
+            const auto* src = reinterpret_cast<const juce::PixelARGB*> (from.getLinePointer (y));
+            auto* dest = reinterpret_cast<Dest*> (to.getLinePointer (y));
+            int x = 0;
+            while (x < w)
+            {
+                // Transparent pixels leave the destination as it is.
+                while (x < w && src[x].getAlpha() == 0)
+                    ++x;
+                if (x == w)
+                    break;
+                if (opacity == 255)
+                {
+                    const int start = x;
+                    while (x < w && src[x].getAlpha() == 255)
+                        ++x;
+                    if (x > start)
+                        copyRun (dest + start, src + start, x - start);
+                    while (x < w && src[x].getAlpha() != 255 && src[x].getAlpha() != 0)
+                    {
+                        dest[x].blend (src[x]);
+                        ++x;
+                    }
+                }
+                else
+                {
+                    while (x < w && src[x].getAlpha() != 0)
+                    {
+                        dest[x].blend (src[x], extraAlpha);
+                        ++x;
+                    }
+                }
+            }
+        }
+    }
+}
+
+// Blends the premultiplied ARGB pixels of `from` over `to` (ARGB or RGB, of
+// the same size) with an opacity.
+inline void blend (juce::Image::BitmapData& to, const juce::Image::BitmapData& from, juce::uint8 opacity = 255) noexcept
+{
+    jassert (from.pixelFormat == juce::Image::ARGB && to.width == from.width && to.height == from.height);
+    if (to.pixelFormat == juce::Image::RGB)
+        detail::blendRows<juce::PixelRGB> (to, from, opacity);
+    else
+        detail::blendRows<juce::PixelARGB> (to, from, opacity);
+}
+
+} // namespace velmora::ui::pixelRows
