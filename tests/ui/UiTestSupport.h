@@ -188,7 +188,9 @@ void expectLayersFollow (Make&& make, Change&& change, float scaleBefore, float 
 
     EXPECT_TRUE (sameImage (after, expected)) << what;
     if (scaleBefore == scaleAfter)
+    {
         EXPECT_FALSE (sameImage (before, after)) << what << ": the change does not show";
+    }
 }
 
 // The same through the view's cached component image, as the editor draws

@@ -1,6 +1,6 @@
 #include "ui/controls/GlowSprites.h"
 
-#include "ui/controls/PixelBlend.h"
+#include "ui/controls/PixelRows.h"
 
 #include <algorithm>
 #include <functional>
@@ -298,16 +298,13 @@ void GlowSprites::Layer::add (Shape shape, juce::Point<float> centre, float radi
     drawn.mark (touched);
 }
 
-void GlowSprites::Layer::drawInto (juce::Image::BitmapData& canvas, juce::Rectangle<int> canvasArea) const
+void GlowSprites::Layer::drawInto (juce::Image& canvas, juce::Rectangle<int> canvasArea) const
 {
-    if (drawn.isEmpty())
-        return;
-    const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readOnly);
     drawn.forEachMarkedRun ([&] (juce::Rectangle<int> run)
     {
         const auto part = run.getIntersection (canvasArea);
         if (! part.isEmpty())
-            PixelBlend::over (canvas, part.getPosition(), pixels, part);
+            pixelRows::blendArea (canvas, part.getPosition(), image, part);
     });
 }
 

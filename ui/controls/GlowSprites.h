@@ -92,7 +92,7 @@ public:
     void draw (juce::Graphics& g);
     // Or lays it into the pixels of a canvas at the same scale whose pixel
     // (0, 0) is the layer area's top left, within an area of the canvas.
-    void drawInto (juce::Image::BitmapData& canvas, juce::Rectangle<int> canvasArea) const;
+    void drawInto (juce::Image& canvas, juce::Rectangle<int> canvasArea) const;
 
     bool isEmpty() const noexcept { return drawn.isEmpty(); }
     const juce::Image& getImage() const noexcept { return image; }

@@ -10,6 +10,7 @@
 
 #include <cstring>
 #include <type_traits>
+#include <utility>
 
 namespace velmora::ui::pixelRows
 {
@@ -94,6 +95,42 @@ inline void blend (juce::Image::BitmapData& to, const juce::Image::BitmapData& f
         detail::blendRows<juce::PixelRGB> (to, from, opacity);
     else
         detail::blendRows<juce::PixelARGB> (to, from, opacity);
+}
+
+namespace detail
+{
+    // The area clipped to `from`, then its place clipped to `to`; the two
+    // equal areas, or empty ones when nothing is left.
+    inline std::pair<juce::Rectangle<int>, juce::Rectangle<int>> placeArea (const juce::Image& to, juce::Point<int> position,
+                                                                           const juce::Image& from, juce::Rectangle<int> area) noexcept
+    {
+        const auto within = area.getIntersection (from.getBounds());
+        const auto placed = (within + (position - area.getPosition())).getIntersection (to.getBounds());
+        return { placed, placed + (area.getPosition() - position) };
+    }
+}
+
+// An area of `from` (its pixels) copied or blended into `to` with the area's
+// top left at a position, both clipped to their images: for pictures of one
+// scale that land pixel for pixel.
+inline void copyArea (juce::Image& to, juce::Point<int> position, const juce::Image& from, juce::Rectangle<int> area)
+{
+    const auto [target, source] = detail::placeArea (to, position, from, area);
+    if (target.isEmpty())
+        return;
+    juce::Image::BitmapData t (to, target.getX(), target.getY(), target.getWidth(), target.getHeight(), juce::Image::BitmapData::readWrite);
+    const juce::Image::BitmapData f (from, source.getX(), source.getY(), source.getWidth(), source.getHeight());
+    copy (t, f);
+}
+
+inline void blendArea (juce::Image& to, juce::Point<int> position, const juce::Image& from, juce::Rectangle<int> area)
+{
+    const auto [target, source] = detail::placeArea (to, position, from, area);
+    if (target.isEmpty())
+        return;
+    juce::Image::BitmapData t (to, target.getX(), target.getY(), target.getWidth(), target.getHeight(), juce::Image::BitmapData::readWrite);
+    const juce::Image::BitmapData f (from, source.getX(), source.getY(), source.getWidth(), source.getHeight());
+    blend (t, f);
 }
 
 } // namespace velmora::ui::pixelRows

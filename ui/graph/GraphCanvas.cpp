@@ -32,14 +32,12 @@ juce::Graphics& GraphCanvas::graphics()
 
 void GraphCanvas::add (const GraphLayer& layer)
 {
-    juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readWrite);
-    layer.drawInto (pixels, shownPixels);
+    layer.drawInto (image, shownPixels);
 }
 
 void GraphCanvas::add (const GlowSprites::Layer& layer)
 {
-    juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readWrite);
-    layer.drawInto (pixels, shownPixels);
+    layer.drawInto (image, shownPixels);
 }
 
 void GraphCanvas::draw (juce::Graphics& g)

@@ -1,6 +1,6 @@
 #include "ui/graph/GraphLayer.h"
 
-#include "ui/controls/PixelBlend.h"
+#include "ui/controls/PixelRows.h"
 
 #include <cmath>
 
@@ -70,18 +70,16 @@ void GraphLayer::findUsedArea()
     usedTiles.toViewArea (usedArea, scale, bounds.getPosition());
 }
 
-void GraphLayer::drawInto (juce::Image::BitmapData& canvas, juce::Rectangle<int> area) const
+void GraphLayer::drawInto (juce::Image& canvas, juce::Rectangle<int> area) const
 {
     if (! image.isValid() || usedArea.isEmpty())
         return;
 
     const juce::Point<int> origin (juce::roundToInt ((float) bounds.getX() * scale), juce::roundToInt ((float) bounds.getY() * scale));
     const auto wanted = area - origin; // in the picture's pixels
-    const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readOnly);
     if (contents == Contents::opaque)
     {
-        const auto part = wanted.getIntersection (image.getBounds());
-        PixelBlend::copy (canvas, part.getPosition() + origin, pixels, part);
+        pixelRows::copyArea (canvas, wanted.getPosition() + origin, image, wanted);
         return;
     }
 
@@ -89,7 +87,7 @@ void GraphLayer::drawInto (juce::Image::BitmapData& canvas, juce::Rectangle<int>
     {
         const auto part = run.getIntersection (wanted);
         if (! part.isEmpty())
-            PixelBlend::over (canvas, part.getPosition() + origin, pixels, part);
+            pixelRows::blendArea (canvas, part.getPosition() + origin, image, part);
     });
 }
 

@@ -48,11 +48,10 @@ public:
     // pixels), covering only its used tiles, at the given opacity.
     void draw (juce::Graphics& g, float opacity = 1.0f, juce::Point<float> offset = {}) const;
 
-    // Lays the picture into the pixels of a canvas at the same scale whose
-    // pixel (0, 0) is the view's origin, within an area of the canvas:
-    // copied when opaque (the canvas then has its format), else laid over
-    // its used tiles.
-    void drawInto (juce::Image::BitmapData& canvas, juce::Rectangle<int> area) const;
+    // Lays the picture into a canvas at the same scale whose pixel (0, 0) is
+    // the view's origin, within an area of the canvas: copied when opaque
+    // (the canvas then has its format), else laid over its used tiles.
+    void drawInto (juce::Image& canvas, juce::Rectangle<int> area) const;
 
 private:
     void beginRedraw (juce::Rectangle<int> newBounds, float newScale);

@@ -405,6 +405,45 @@ TEST_F (GraphLayers, CachedLayersAndSpritesMatchDirectDrawingWhilePlaying)
     }
 }
 
+// A paint that shows only part of the graph (under the orbit, a hovered
+// node) puts together only that part; inside it, the pixels are those of a
+// paint of the whole graph, and outside it the view's pixels stay.
+TEST_F (GraphLayers, APartialPaintMatchesTheWholePictureWithinItsClip)
+{
+    setGlobal ("air_mid", 80.0f);
+    setGlobal ("air_high", 80.0f);
+    heatBand (2, 640.0f);
+    graph.setSelectedBand (2);
+    frames (40, 0.5f);
+
+    const juce::Colour background (0xff102030);
+    for (const float scale : { 0.75f, 1.0f, 2.0f })
+    {
+        SCOPED_TRACE ("scale " + juce::String (scale));
+        const auto whole = velmora::test::renderAtScale (graph, scale, background);
+        for (const auto shown : { juce::Rectangle<int> (12, 36, 250, 135), juce::Rectangle<int> (600, 90, 61, 240),
+                                  juce::Rectangle<int> (1100, 300, 68, 82) })
+        {
+            juce::Image part (juce::Image::ARGB, whole.getWidth(), whole.getHeight(), true);
+            {
+                juce::Graphics g (part);
+                g.fillAll (background);
+                g.addTransform (juce::AffineTransform::scale (scale));
+                g.reduceClipRegion (shown);
+                graph.paintEntireComponent (g, true);
+            }
+            const auto inside = (shown.toFloat() * scale).getSmallestIntegerContainer().reduced (1);
+            EXPECT_TRUE (velmora::test::sameImage (part.getClippedImage (inside), whole.getClippedImage (inside)))
+                << shown.toString();
+            const auto outside = juce::Point<int> (inside.getRight() + 4, inside.getBottom() + 4);
+            if (part.getBounds().contains (outside))
+            {
+                EXPECT_EQ (part.getPixelAt (outside.x, outside.y), background) << shown.toString();
+            }
+        }
+    }
+}
+
 TEST_F (GraphLayers, TheCachedGlowFollowsTheHottestPointAndItsFading)
 {
     // The surface and the hottest glow are kept as one picture: it must be
