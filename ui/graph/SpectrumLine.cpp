@@ -45,19 +45,76 @@ bool SpectrumLine::setCurve (const juce::Path& curve, float newScale)
     xs.clear();
     ys.clear();
 
-    for (juce::PathFlatteningIterator it (curve, {}, juce::Path::defaultToleranceForMeasurement / scale); it.next();)
+    // Each curve cut into as few equal lines as keep every chord within a
+    // small fraction of a device pixel of it: a curve bent by d (its second
+    // difference) and cut into n lines strays d / (4 n^2) from the chords
+    // (a cubic's control polygon, whose bends bound it, by 3 d / (4 n^2)).
+    constexpr float tolerance = 0.15f;
+    const auto cuts = [] (float bend, float factor)
     {
-        if (it.subPathIndex == 0)
-        {
-            if (! xs.empty())
-                return false; // a second piece
-            xs.push_back (it.x1 * scale);
-            ys.push_back (it.y1 * scale);
-        }
-        if (! (it.x2 * scale >= xs.back()) || ! std::isfinite (it.y2))
+        return juce::jlimit (1, 64, (int) std::ceil (std::sqrt (factor * bend / (4.0f * tolerance))));
+    };
+    const auto add = [this] (float x, float y)
+    {
+        if (! (x >= xs.back()) || ! std::isfinite (y) || ! std::isfinite (x))
             return false;
-        xs.push_back (it.x2 * scale);
-        ys.push_back (it.y2 * scale);
+        xs.push_back (x);
+        ys.push_back (y);
+        return true;
+    };
+
+    for (juce::Path::Iterator it (curve); it.next();)
+    {
+        const juce::Point<float> p1 (it.x1 * scale, it.y1 * scale), p2 (it.x2 * scale, it.y2 * scale),
+            p3 (it.x3 * scale, it.y3 * scale);
+        switch (it.elementType)
+        {
+            case juce::Path::Iterator::startNewSubPath:
+                if (! xs.empty() || ! std::isfinite (p1.x) || ! std::isfinite (p1.y))
+                    return false; // a second piece
+                xs.push_back (p1.x);
+                ys.push_back (p1.y);
+                break;
+
+            case juce::Path::Iterator::lineTo:
+                if (! add (p1.x, p1.y))
+                    return false;
+                break;
+
+            case juce::Path::Iterator::quadraticTo:
+            {
+                const juce::Point<float> p0 (xs.back(), ys.back());
+                const int n = cuts ((p0 - p1 * 2.0f + p2).getDistanceFromOrigin(), 1.0f);
+                for (int k = 1; k <= n; ++k)
+                {
+                    const float t = (float) k / (float) n, u = 1.0f - t;
+                    const auto q = p0 * (u * u) + p1 * (2.0f * t * u) + p2 * (t * t);
+                    if (! add (q.x, q.y))
+                        return false;
+                }
+                break;
+            }
+
+            case juce::Path::Iterator::cubicTo:
+            {
+                const juce::Point<float> p0 (xs.back(), ys.back());
+                const float bend = std::max ((p0 - p1 * 2.0f + p2).getDistanceFromOrigin(),
+                                             (p1 - p2 * 2.0f + p3).getDistanceFromOrigin());
+                const int n = cuts (bend, 3.0f);
+                for (int k = 1; k <= n; ++k)
+                {
+                    const float t = (float) k / (float) n, u = 1.0f - t;
+                    const auto q = p0 * (u * u * u) + p1 * (3.0f * t * u * u) + p2 * (3.0f * t * t * u) + p3 * (t * t * t);
+                    if (! add (q.x, q.y))
+                        return false;
+                }
+                break;
+            }
+
+            case juce::Path::Iterator::closePath:
+            default:
+                return false;
+        }
     }
     return xs.size() >= 2;
 }

@@ -10,7 +10,8 @@
 // rasterised instead column by column in one pass: each device pixel near
 // the curve takes its distance to the flattened curve, from which the
 // coverage of all three strokes follows (as the renderer's edge table would
-// give it across a straight edge), and the three are laid over each other in
+// give it across a straight edge; joints come out round where the renderer
+// bevels them), and the three are laid over each other in
 // that pixel at once, in the heat colour of its column. The pixels are those
 // of the three strokes within a few levels; the cost is that of one thin
 // pass along the line. Message thread only; nothing allocated once the
@@ -36,9 +37,9 @@ public:
     // Bottom to top: the glow, the halo and the core.
     static constexpr Stroke strokes[] { { 0.12f, 7.0f }, { 0.28f, 3.6f }, { 1.0f, 1.8f } };
 
-    // Flattens the curve (view coordinates) for a device scale, as finely as
-    // the renderer's stroker would. False when the curve doesn't run left to
-    // right all along (it then has to be stroked as a path).
+    // Flattens the curve (view coordinates) for a device scale, to within
+    // 0.15 device pixels (the stroker's own flattening strays further). False when the curve doesn't run left to
+    // right all along in one piece (it then has to be stroked as a path).
     bool setCurve (const juce::Path& curve, float scale);
 
     // Lays the strokes over clear pixels of an ARGB image whose pixel (0, 0)
