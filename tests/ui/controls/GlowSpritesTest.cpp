@@ -303,18 +303,39 @@ juce::Image patternedTarget (int width, int height)
     return image;
 }
 
-// The largest difference of any channel of any pixel of two ARGB images, as
-// stored (premultiplied).
-int largestDifference (const juce::Image& a, const juce::Image& b)
+// How two ARGB images differ, channel by channel as stored (premultiplied):
+// the largest difference and how many channels differ at all.
+struct ChannelDifference
+{
+    int largest = 0, differing = 0;
+};
+
+ChannelDifference channelDifference (const juce::Image& a, const juce::Image& b)
 {
     const juce::Image::BitmapData p (a, juce::Image::BitmapData::readOnly), q (b, juce::Image::BitmapData::readOnly);
-    int largest = 0;
+    ChannelDifference d;
     for (int y = 0; y < p.height; ++y)
         for (int x = 0; x < p.width; ++x)
             for (int channel = 0; channel < 4; ++channel)
-                largest = std::max (largest, std::abs ((int) p.getPixelPointer (x, y)[channel]
-                                                       - (int) q.getPixelPointer (x, y)[channel]));
-    return largest;
+            {
+                const int level = std::abs ((int) p.getPixelPointer (x, y)[channel] - (int) q.getPixelPointer (x, y)[channel]);
+                d.largest = std::max (d.largest, level);
+                d.differing += level > 0 ? 1 : 0;
+            }
+    return d;
+}
+
+// A stamp within a level of coverage of another over an area: the renderer
+// blends a level of 254 as 253/256 of the colour and 255 as all of it, so a
+// channel may be two apart there. A pixel whose exact share sits on a half
+// level (many do where a sprite is centred on a half pixel) may round either
+// way, but most pixels must come out the same.
+void expectWithinALevel (const juce::Image& expected, const juce::Image& stamped, juce::Rectangle<int> area,
+                         const std::string& where)
+{
+    const auto d = channelDifference (expected, stamped);
+    EXPECT_LE (d.largest, 2) << where;
+    EXPECT_LE (d.differing, 4 + area.getWidth() * area.getHeight() / 2) << where;
 }
 
 // Every shape over the radii the views stamp (a core of a pixel to a glow
@@ -354,7 +375,7 @@ TEST (GlowSprites, StampMatchesTheLongWayToALevel)
                 GlowSprites sprites;
                 juce::Image::BitmapData pixels (stamped, juce::Image::BitmapData::readWrite);
                 EXPECT_EQ (sprites.stamp (pixels, shape, centre, size.radiusX, size.radiusY, colour), expectedArea) << where;
-                EXPECT_LE (largestDifference (expected, stamped), 1) << where;
+                expectWithinALevel (expected, stamped, expectedArea, where);
             }
 }
 
@@ -382,7 +403,7 @@ TEST (GlowSprites, StampIsCutAtTheImageEdges)
             const auto area = sprites.stamp (pixels, shape, centre, radius, radius, colour);
             EXPECT_EQ (area, expectedArea) << where;
             EXPECT_TRUE (stamped.getBounds().contains (area)) << where;
-            EXPECT_LE (largestDifference (expected, stamped), 1) << where;
+            expectWithinALevel (expected, stamped, expectedArea, where);
         }
 }
 
