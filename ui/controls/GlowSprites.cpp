@@ -138,6 +138,23 @@ namespace
         std::vector<std::unique_ptr<Master>> masters;
     };
 
+    // A value's floor and ceiling as integers, clamped to low..high first
+    // (which also keeps a far-off value from overflowing the conversion):
+    // the library's calls would cost more than the rest of a small stamp.
+    int floorWithin (float value, int low, int high)
+    {
+        const float v = juce::jlimit ((float) low, (float) high, value);
+        const int i = (int) v;
+        return v < (float) i ? i - 1 : i;
+    }
+
+    int ceilWithin (float value, int low, int high)
+    {
+        const float v = juce::jlimit ((float) low, (float) high, value);
+        const int i = (int) v;
+        return v > (float) i ? i + 1 : i;
+    }
+
     // Each pixel's level of 255 from the coverage above its bottom and top
     // edges, rounded half up; a full 255 becomes 256, which the blend takes
     // as the colour itself. Branch-free, so it runs four pixels at a time.
@@ -196,10 +213,10 @@ juce::Rectangle<int> GlowSprites::stamp (juce::Image::BitmapData& target, Shape 
     if (! (radiusX > 0.0f && radiusY > 0.0f) || ! std::isfinite (radiusX) || ! std::isfinite (radiusY)
         || colour.getAlpha() == 0 || ! centre.isFinite())
         return {};
-    const int x0 = juce::jmax (0, (int) std::floor (centre.x - radiusX));
-    const int x1 = juce::jmin (target.width, (int) std::ceil (centre.x + radiusX));
-    const int y0 = juce::jmax (0, (int) std::floor (centre.y - radiusY));
-    const int y1 = juce::jmin (target.height, (int) std::ceil (centre.y + radiusY));
+    const int x0 = floorWithin (centre.x - radiusX, 0, target.width);
+    const int x1 = ceilWithin (centre.x + radiusX, 0, target.width);
+    const int y0 = floorWithin (centre.y - radiusY, 0, target.height);
+    const int y1 = ceilWithin (centre.y + radiusY, 0, target.height);
     if (x1 <= x0 || y1 <= y0)
         return {};
 
