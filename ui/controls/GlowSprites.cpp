@@ -140,6 +140,38 @@ namespace
         std::vector<std::unique_ptr<Master>> masters;
     };
 
+    // A value's floor and ceiling as integers, clamped to low..high first
+    // (which also keeps a far-off value from overflowing the conversion):
+    // the library's calls would cost more than the rest of a small stamp.
+    int floorWithin (float value, int low, int high)
+    {
+        const float v = juce::jlimit ((float) low, (float) high, value);
+        const int i = (int) v;
+        return v < (float) i ? i - 1 : i;
+    }
+
+    int ceilWithin (float value, int low, int high)
+    {
+        const float v = juce::jlimit ((float) low, (float) high, value);
+        const int i = (int) v;
+        return v > (float) i ? i + 1 : i;
+    }
+
+    // Each pixel's level of 255 from the coverage above its bottom and top
+    // edges, rounded half up; a full 255 becomes 256, which the blend takes
+    // as the colour itself. Branch-free, so it runs four pixels at a time.
+    void levelsBetween (const float* __restrict above, const float* __restrict below, int* __restrict levels,
+                        int count, float toLevel)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            // Truncation takes anything below half a level to 0 (rounding
+            // errors can leave a hair below zero), then the clamp in integers.
+            const int level = std::min (std::max ((int) ((below[i] - above[i]) * toLevel + 0.5f), 0), 255);
+            levels[i] = level + ((level + 1) >> 8);
+        }
+    }
+
     const Master& masterFor (GlowSprites::Shape shape, float radius)
     {
         if (shape == GlowSprites::Shape::glow)
@@ -183,18 +215,19 @@ juce::Rectangle<int> GlowSprites::stamp (juce::Image::BitmapData& target, Shape 
     if (! (radiusX > 0.0f && radiusY > 0.0f) || ! std::isfinite (radiusX) || ! std::isfinite (radiusY)
         || colour.getAlpha() == 0 || ! centre.isFinite())
         return {};
-    const int x0 = juce::jmax (0, (int) std::floor (centre.x - radiusX));
-    const int x1 = juce::jmin (target.width, (int) std::ceil (centre.x + radiusX));
-    const int y0 = juce::jmax (0, (int) std::floor (centre.y - radiusY));
-    const int y1 = juce::jmin (target.height, (int) std::ceil (centre.y + radiusY));
+    const int x0 = floorWithin (centre.x - radiusX, 0, target.width);
+    const int x1 = ceilWithin (centre.x + radiusX, 0, target.width);
+    const int y0 = floorWithin (centre.y - radiusY, 0, target.height);
+    const int y1 = ceilWithin (centre.y + radiusY, 0, target.height);
     if (x1 <= x0 || y1 <= y0)
         return {};
 
     const auto& master = masterFor (shape, juce::jmax (radiusX, radiusY));
 
-    // Master pixels per target pixel, across and down.
+    // Master pixels per target pixel, across and down; a pixel's coverage in
+    // master pixels times toLevel is its level of 255.
     const double su = kRadius / (double) radiusX, sv = kRadius / (double) radiusY;
-    const double toCoverage = 1.0 / (su * sv);
+    const float toLevel = (float) (255.0 / (su * sv));
 
     // The table is read between its entries: each column edge's entry and
     // fraction across are found once per stamp, each row edge's once per row.
@@ -203,8 +236,9 @@ juce::Rectangle<int> GlowSprites::stamp (juce::Image::BitmapData& target, Shape 
     {
         columnEdges.resize ((size_t) columns + 1);
         columnIndices.resize ((size_t) columns + 1);
-        rowAbove.resize ((size_t) columns + 1);
-        rowBelow.resize ((size_t) columns + 1);
+        rowAbove.resize ((size_t) columns);
+        rowBelow.resize ((size_t) columns);
+        levels.resize ((size_t) columns);
     }
     for (int i = 0; i <= columns; ++i)
     {
@@ -214,46 +248,56 @@ juce::Rectangle<int> GlowSprites::stamp (juce::Image::BitmapData& target, Shape 
         columnEdges[(size_t) i] = u - ix;
     }
 
-    const auto integrateRow = [&] (int y, std::vector<double>& out)
+    // Along a row edge, the coverage between each pair of column edges: the
+    // table's entries there are large and close together, so their difference
+    // is taken in double; what is left is small enough for float.
+    const auto integrateRow = [&] (int y, float* out)
     {
         const double v = juce::jlimit (0.0, (double) kSide, ((double) y - centre.y) * sv + kCentre);
         const int iy = juce::jmin ((int) v, kSide - 1);
         const double fy = v - iy;
         const double* rowTop = master.table.data() + (size_t) iy * kTableSide;
         const double* rowBottom = rowTop + kTableSide;
-        for (int i = 0; i <= columns; ++i)
+        const auto at = [&] (int i)
         {
             const int ix = columnIndices[(size_t) i];
             const double fx = columnEdges[(size_t) i];
             const double top = rowTop[ix] + (rowTop[ix + 1] - rowTop[ix]) * fx;
             const double bottom = rowBottom[ix] + (rowBottom[ix + 1] - rowBottom[ix]) * fx;
-            out[(size_t) i] = top + (bottom - top) * fy;
+            return top + (bottom - top) * fy;
+        };
+        double left = at (0);
+        for (int i = 0; i < columns; ++i)
+        {
+            const double right = at (i + 1);
+            out[i] = (float) (right - left);
+            left = right;
         }
     };
 
-    integrateRow (y0, rowAbove);
+    float* above = rowAbove.data();
+    float* below = rowBelow.data();
+    int* rowLevels = levels.data();
+    integrateRow (y0, above);
 
     const auto source = colour.getPixelARGB();
     for (int y = y0; y < y1; ++y)
     {
-        integrateRow (y + 1, rowBelow);
+        integrateRow (y + 1, below);
 
-        auto* pixel = reinterpret_cast<juce::PixelARGB*> (target.getPixelPointer (x0, y));
-        for (int i = 0; i < columns; ++i, pixel = juce::addBytesToPointer (pixel, target.pixelStride))
-        {
-            const double covered = (rowBelow[(size_t) i + 1] - rowBelow[(size_t) i]
-                                    - rowAbove[(size_t) i + 1] + rowAbove[(size_t) i]) * toCoverage;
-            // Rounded half away from zero (as std::lround) without the call.
-            const double scaled = juce::jlimit (0.0, 255.0, covered * 255.0);
-            int level = (int) (scaled + 0.5);
-            if ((double) level - scaled > 0.5)
-                --level;
-            if (level == 255)
-                pixel->blend (source);
-            else if (level > 0)
-                pixel->blend (source, (juce::uint32) level);
-        }
-        std::swap (rowAbove, rowBelow);
+        levelsBetween (above, below, rowLevels, columns, toLevel);
+        std::swap (above, below);
+
+        // Only the run between the first and the last covered pixel is
+        // blended; a level of 0 inside it leaves its pixel as it was.
+        int first = 0, last = columns;
+        while (first < last && rowLevels[first] == 0)
+            ++first;
+        while (last > first && rowLevels[last - 1] == 0)
+            --last;
+        auto* pixel = reinterpret_cast<juce::PixelARGB*> (target.getPixelPointer (x0 + first, y));
+        for (int i = first; i < last; ++i, pixel = juce::addBytesToPointer (pixel, target.pixelStride))
+            pixel->blend (source, (juce::uint32) rowLevels[i]);
     }
     return { x0, y0, columns, y1 - y0 };
 }

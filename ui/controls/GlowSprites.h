@@ -62,8 +62,9 @@ public:
     static constexpr int kMasterSide = 2 * kMasterRadius + 2;
 
 private:
-    std::vector<double> columnEdges, rowAbove, rowBelow;
-    std::vector<int> columnIndices;
+    std::vector<double> columnEdges;
+    std::vector<float> rowAbove, rowBelow;
+    std::vector<int> columnIndices, levels;
 };
 
 class GlowSprites::Layer

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -194,6 +195,216 @@ TEST (GlowSprites, SparkleCoversTheExactArea)
             worst = juce::jmax (worst, std::abs (sum / 64 - layer.getImage().getPixelAt (x, y).getAlpha()));
         }
     EXPECT_LE (worst, 3);
+}
+
+// The stamp worked out pixel by pixel the long way: the shape's master mask
+// (the polygon the renderer flattens it into at that size, or the gradient,
+// drawn with a unit radius of 64 pixels), its summed area table in double
+// precision, each target pixel's footprint integrated from four bilinear
+// look-ups, rounded to a level and blended as the renderer blends a colour.
+class ReferenceStamp
+{
+public:
+    ReferenceStamp (Shape shape, float radiusX, float radiusY)
+    {
+        constexpr int side = GlowSprites::kMasterSide;
+        constexpr float r = (float) GlowSprites::kMasterRadius, centre = 1.0f + r;
+        juce::Image mask (juce::Image::SingleChannel, side, side, true);
+        {
+            juce::Graphics g (mask);
+            if (shape == Shape::glow)
+            {
+                g.setGradientFill (juce::ColourGradient (juce::Colours::white, centre, centre,
+                                                         juce::Colours::white.withAlpha (0.0f), centre + r, centre, true));
+                g.fillRect (0, 0, side, side);
+            }
+            else
+            {
+                juce::Path unit;
+                if (shape == Shape::disc)
+                    unit.addEllipse (-1.0f, -1.0f, 2.0f, 2.0f);
+                else
+                    unit = GlowSprites::makeStarPath ({}, 1.0f, shape == Shape::sparkle ? 0.28f : 0.16f);
+                const float radius = juce::jmax (radiusX, radiusY), toMaster = r / radius;
+                juce::Path polygon;
+                for (juce::PathFlatteningIterator it (unit, juce::AffineTransform::scale (radius)); it.next();)
+                {
+                    if (polygon.isEmpty() || it.subPathIndex == 0)
+                        polygon.startNewSubPath (centre + it.x1 * toMaster, centre + it.y1 * toMaster);
+                    polygon.lineTo (centre + it.x2 * toMaster, centre + it.y2 * toMaster);
+                }
+                polygon.closeSubPath();
+                g.setColour (juce::Colours::white);
+                g.fillPath (polygon);
+            }
+        }
+        table.assign ((size_t) (side + 1) * (side + 1), 0.0);
+        for (int y = 0; y < side; ++y)
+        {
+            double row = 0.0;
+            for (int x = 0; x < side; ++x)
+            {
+                row += mask.getPixelAt (x, y).getAlpha() / 255.0;
+                at (x + 1, y + 1) = at (x + 1, y) + row;
+            }
+        }
+    }
+
+    // Stamps the sprite; returns the pixels it may touch, within the image.
+    juce::Rectangle<int> stamp (juce::Image& image, juce::Point<float> c, float rx, float ry, juce::Colour colour) const
+    {
+        const auto area = juce::Rectangle<int>::leftTopRightBottom ((int) std::floor (c.x - rx), (int) std::floor (c.y - ry),
+                                                                    (int) std::ceil (c.x + rx), (int) std::ceil (c.y + ry))
+                              .getIntersection (image.getBounds());
+        if (area.isEmpty())
+            return {};
+        const double su = GlowSprites::kMasterRadius / (double) rx, sv = GlowSprites::kMasterRadius / (double) ry;
+        const auto covered = [&] (double x, double y)
+        {
+            constexpr double side = GlowSprites::kMasterSide, centre = 1.0 + GlowSprites::kMasterRadius;
+            const double u = juce::jlimit (0.0, side, (x - c.x) * su + centre), v = juce::jlimit (0.0, side, (y - c.y) * sv + centre);
+            const int ix = juce::jmin ((int) u, (int) side - 1), iy = juce::jmin ((int) v, (int) side - 1);
+            const double fx = u - ix, fy = v - iy;
+            return (1 - fx) * (1 - fy) * at (ix, iy) + fx * (1 - fy) * at (ix + 1, iy) + (1 - fx) * fy * at (ix, iy + 1)
+                 + fx * fy * at (ix + 1, iy + 1);
+        };
+        juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readWrite);
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+            {
+                const double share = (covered (x + 1, y + 1) - covered (x, y + 1) - covered (x + 1, y) + covered (x, y))
+                                   / (su * sv);
+                const auto level = (juce::uint32) std::lround (juce::jlimit (0.0, 255.0, share * 255.0));
+                auto* pixel = reinterpret_cast<juce::PixelARGB*> (pixels.getPixelPointer (x, y));
+                if (level == 255)
+                    pixel->blend (colour.getPixelARGB());
+                else if (level > 0)
+                    pixel->blend (colour.getPixelARGB(), level);
+            }
+        return area;
+    }
+
+private:
+    double& at (int x, int y) { return table[(size_t) y * (GlowSprites::kMasterSide + 1) + (size_t) x]; }
+    double at (int x, int y) const { return table[(size_t) y * (GlowSprites::kMasterSide + 1) + (size_t) x]; }
+
+    std::vector<double> table;
+};
+
+// A target that is not blank: premultiplied colours of every strength, so a
+// wrong blend shows wherever a sprite lands.
+juce::Image patternedTarget (int width, int height)
+{
+    juce::Image image (juce::Image::ARGB, width, height, true);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixelAt (x, y, juce::Colour ((juce::uint8) (x * 37), (juce::uint8) (y * 53), (juce::uint8) (x * y),
+                                                  (juce::uint8) ((x + 3 * y) * 11)));
+    return image;
+}
+
+// How two ARGB images differ, channel by channel as stored (premultiplied):
+// the largest difference and how many channels differ at all.
+struct ChannelDifference
+{
+    int largest = 0, differing = 0;
+};
+
+ChannelDifference channelDifference (const juce::Image& a, const juce::Image& b)
+{
+    const juce::Image::BitmapData p (a, juce::Image::BitmapData::readOnly), q (b, juce::Image::BitmapData::readOnly);
+    ChannelDifference d;
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x)
+            for (int channel = 0; channel < 4; ++channel)
+            {
+                const int level = std::abs ((int) p.getPixelPointer (x, y)[channel] - (int) q.getPixelPointer (x, y)[channel]);
+                d.largest = std::max (d.largest, level);
+                d.differing += level > 0 ? 1 : 0;
+            }
+    return d;
+}
+
+// A stamp within a level of coverage of another over an area: the renderer
+// blends a level of 254 as 253/256 of the colour and 255 as all of it, so a
+// channel may be two apart there. A pixel whose exact share sits on a half
+// level (many do where a sprite is centred on a half pixel) may round either
+// way, but most pixels must come out the same.
+void expectWithinALevel (const juce::Image& expected, const juce::Image& stamped, juce::Rectangle<int> area,
+                         const std::string& where)
+{
+    const auto d = channelDifference (expected, stamped);
+    EXPECT_LE (d.largest, 2) << where;
+    EXPECT_LE (d.differing, 4 + area.getWidth() * area.getHeight() / 2) << where;
+}
+
+// Every shape over the radii the views stamp (a core of a pixel to a glow
+// larger than the master), whole and fractional places and squashed glows,
+// in colours from opaque to barely there: within a level of the long way,
+// over the same pixels, and nothing outside them.
+TEST (GlowSprites, StampMatchesTheLongWayToALevel)
+{
+    struct Size
+    {
+        float radiusX, radiusY;
+    };
+    const Size sizes[] { { 0.3f, 0.3f }, { 0.9f, 0.9f }, { 1.4f, 1.4f }, { 2.6f, 2.6f }, { 4.1f, 4.1f },
+                         { 7.3f, 7.3f }, { 12.5f, 12.5f }, { 19.0f, 19.0f }, { 30.0f, 9.0f }, { 48.0f, 48.0f },
+                         { 75.0f, 66.0f } };
+    const juce::Point<float> offsets[] { { 0.0f, 0.0f }, { 0.5f, 0.5f }, { 0.27f, 0.81f }, { 0.93f, 0.06f } };
+    const juce::Colour colours[] { juce::Colours::white, juce::Colour (0xfff08cff).withAlpha (0.16f),
+                                   juce::Colour (0xff8fe4ff).withAlpha (0.7f), juce::Colour (0xffff7a30).withAlpha (0.03f) };
+
+    for (const auto shape : { Shape::disc, Shape::glow, Shape::sparkle, Shape::slimSparkle })
+        for (const auto size : sizes)
+            for (int i = 0; i < 4; ++i)
+            {
+                const auto offset = offsets[i];
+                const auto colour = colours[(i + (int) shape) % 4];
+                const int side = 2 * (int) std::ceil (juce::jmax (size.radiusX, size.radiusY)) + 6;
+                const juce::Point<float> centre (side / 2 + offset.x, side / 2 + offset.y);
+                const std::string where = "shape " + std::to_string ((int) shape) + " radii "
+                                        + std::to_string (size.radiusX) + " x " + std::to_string (size.radiusY) + " at "
+                                        + centre.toString().toStdString();
+
+                auto expected = patternedTarget (side, side);
+                const auto expectedArea = ReferenceStamp (shape, size.radiusX, size.radiusY)
+                                              .stamp (expected, centre, size.radiusX, size.radiusY, colour);
+
+                auto stamped = patternedTarget (side, side);
+                GlowSprites sprites;
+                juce::Image::BitmapData pixels (stamped, juce::Image::BitmapData::readWrite);
+                EXPECT_EQ (sprites.stamp (pixels, shape, centre, size.radiusX, size.radiusY, colour), expectedArea) << where;
+                expectWithinALevel (expected, stamped, expectedArea, where);
+            }
+}
+
+// Sprites cut by each edge and corner of the image, and one just off it:
+// the stamp covers its share inside the image, touches nothing outside it
+// and says so in the rectangle it returns.
+TEST (GlowSprites, StampIsCutAtTheImageEdges)
+{
+    const juce::Point<float> centres[] { { 1.3f, 20.0f }, { -2.6f, 11.5f }, { 38.8f, 20.2f }, { 43.1f, 7.0f },
+                                         { 20.0f, 0.4f }, { 15.5f, -3.2f }, { 20.7f, 30.9f }, { 9.0f, 35.0f },
+                                         { -1.0f, -1.5f }, { 40.5f, 32.5f }, { -4.05f, 16.0f }, { 44.0f, 16.0f },
+                                         { 20.0f, 36.0f } };
+    const auto colour = juce::Colour (0xff8fe4ff).withAlpha (0.8f);
+    const float radius = 4.0f;
+    for (const auto shape : { Shape::disc, Shape::glow, Shape::slimSparkle })
+        for (const auto centre : centres)
+        {
+            const std::string where = "shape " + std::to_string ((int) shape) + " at " + centre.toString().toStdString();
+            auto expected = patternedTarget (40, 32);
+            const auto expectedArea = ReferenceStamp (shape, radius, radius).stamp (expected, centre, radius, radius, colour);
+
+            auto stamped = patternedTarget (40, 32);
+            GlowSprites sprites;
+            juce::Image::BitmapData pixels (stamped, juce::Image::BitmapData::readWrite);
+            const auto area = sprites.stamp (pixels, shape, centre, radius, radius, colour);
+            EXPECT_EQ (area, expectedArea) << where;
+            EXPECT_TRUE (stamped.getBounds().contains (area)) << where;
+            expectWithinALevel (expected, stamped, expectedArea, where);
+        }
 }
 
 TEST (GlowSprites, LayerFollowsTheScaleAndForgetsTheLastFrame)
