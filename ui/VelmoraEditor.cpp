@@ -58,6 +58,15 @@ VelmoraEditor::~VelmoraEditor()
 
 void VelmoraEditor::paint (juce::Graphics& g)
 {
+    // The scaled view is opaque, but the renderer paints the parent under a
+    // child with a transform anyway: only the pixels it leaves (none, or an
+    // edge pixel it covers in part) are filled.
+    const auto covered = view.getBounds().toFloat().transformedBy (view.getTransform());
+    const auto whole = juce::Rectangle<int>::leftTopRightBottom ((int) std::ceil (covered.getX()), (int) std::ceil (covered.getY()),
+                                                               (int) std::floor (covered.getRight()),
+                                                               (int) std::floor (covered.getBottom()));
+    if (view.isVisible() && view.isOpaque() && ! whole.isEmpty())
+        g.excludeClipRegion (whole);
     g.fillAll (velmora::ui::theme::backdrop);
 }
 
