@@ -33,6 +33,12 @@ inline void copy (juce::Image::BitmapData& to, const juce::Image::BitmapData& fr
 
 namespace detail
 {
+    // One row of premultiplied ARGB pixels laid over a row of RGB or ARGB
+    // ones at full opacity, exactly as the pixels' own blend would: several
+    // pixels at a time where the processor allows it (PixelRows.cpp).
+    void overRow (juce::PixelRGB* dest, const juce::PixelARGB* src, int count) noexcept;
+    void overRow (juce::PixelARGB* dest, const juce::PixelARGB* src, int count) noexcept;
+
     template <typename Dest>
     void copyRun (Dest* dest, const juce::PixelARGB* src, int count) noexcept
     {
@@ -52,6 +58,11 @@ namespace detail
         {
             const auto* src = reinterpret_cast<const juce::PixelARGB*> (from.getLinePointer (y));
             auto* dest = reinterpret_cast<Dest*> (to.getLinePointer (y));
+            if (opacity == 255)
+            {
+                overRow (dest, src, w);
+                continue;
+            }
             int x = 0;
             while (x < w)
             {
