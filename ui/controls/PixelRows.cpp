@@ -10,7 +10,7 @@
  #define VELMORA_PIXEL_ROWS_SSE 0
 #endif
 
-namespace velmora::ui::pixelRows::detail
+namespace velmora::ui::pixelRows
 {
 
 namespace
@@ -132,4 +132,4 @@ void overRow (juce::PixelARGB* dest, const juce::PixelARGB* src, int count) noex
    #endif
 }
 
-} // namespace velmora::ui::pixelRows::detail
+} // namespace velmora::ui::pixelRows

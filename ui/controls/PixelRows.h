@@ -31,14 +31,14 @@ inline void copy (juce::Image::BitmapData& to, const juce::Image::BitmapData& fr
         std::memcpy (to.getLinePointer (y), from.getLinePointer (y), rowBytes);
 }
 
+// One row of premultiplied ARGB pixels laid over a row of RGB or ARGB ones
+// at full opacity, exactly as the pixels' own blend would: several pixels at
+// a time where the processor allows it (PixelRows.cpp).
+void overRow (juce::PixelRGB* dest, const juce::PixelARGB* src, int count) noexcept;
+void overRow (juce::PixelARGB* dest, const juce::PixelARGB* src, int count) noexcept;
+
 namespace detail
 {
-    // One row of premultiplied ARGB pixels laid over a row of RGB or ARGB
-    // ones at full opacity, exactly as the pixels' own blend would: several
-    // pixels at a time where the processor allows it (PixelRows.cpp).
-    void overRow (juce::PixelRGB* dest, const juce::PixelARGB* src, int count) noexcept;
-    void overRow (juce::PixelARGB* dest, const juce::PixelARGB* src, int count) noexcept;
-
     template <typename Dest>
     void copyRun (Dest* dest, const juce::PixelARGB* src, int count) noexcept
     {

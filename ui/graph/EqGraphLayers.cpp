@@ -162,9 +162,9 @@ void EqGraph::drawSpectrumFill (juce::Graphics& g)
 
     if (layerCaching)
     {
-        // Both gradients in one picture, remade when the heat moves.
+        // Both gradients worked out per pixel as the shape is laid into the canvas.
         spectrumShade.update (heat, fade, area, GraphLayer::deviceScale (g));
-        spectrumShade.fill (g, spectrumFill);
+        canvas.fillShape (spectrumShade, spectrumFill);
         return;
     }
 

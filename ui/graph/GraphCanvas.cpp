@@ -30,6 +30,11 @@ juce::Graphics& GraphCanvas::graphics()
     return *context;
 }
 
+void GraphCanvas::fillShape (SpectrumShade& shade, const juce::Path& shape)
+{
+    shade.fillInto (image, shownPixels, shape);
+}
+
 void GraphCanvas::add (const GraphLayer& layer)
 {
     layer.drawInto (image, shownPixels);

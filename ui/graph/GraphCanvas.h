@@ -13,6 +13,7 @@
 
 #include "ui/controls/GlowSprites.h"
 #include "ui/graph/GraphLayer.h"
+#include "ui/graph/SpectrumShade.h"
 
 #include <optional>
 
@@ -29,6 +30,9 @@ public:
     // A graphics context on the canvas in view coordinates, clipped to the
     // part shown.
     juce::Graphics& graphics();
+
+    // The spectrum's shape filled with its shade (of the canvas's scale).
+    void fillShape (SpectrumShade& shade, const juce::Path& shape);
 
     // Cached layers laid in (layers of the canvas's scale).
     void add (const GraphLayer& layer);

@@ -2,12 +2,13 @@
 
 #include <juce_dsp/juce_dsp.h>
 
-#if defined (__SSE__) || defined (_M_X64)
- #include <xmmintrin.h>
+#if defined (__SSE2__) || defined (_M_X64)
+ #include <emmintrin.h>
 #endif
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace velmora::ui
 {
@@ -16,23 +17,11 @@ namespace
 {
     alignas (32) const float laneRamp[] { 0.0f, 1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f, 7.0f };
 
-    // The square roots of values in place, four at a time where the
-    // processor has them (the buffer is aligned and padded for it).
-    inline void squareRoots (float* values, int count)
-    {
-       #if defined (__SSE__) || defined (_M_X64)
-        for (int i = 0; i < count; i += 4)
-            _mm_store_ps (values + i, _mm_sqrt_ps (_mm_load_ps (values + i)));
-       #else
-        for (int i = 0; i < count; ++i)
-            values[i] = std::sqrt (values[i]);
-       #endif
-    }
-
     // The share of a pixel whose centre lies a distance from the middle of a
     // band of a half width, across a straight edge: the overlap of the pixel's
-    // span [d - 0.5, d + 0.5] with the band's [-h, h].
-    inline float bandCoverage (float distance, float halfWidth)
+    // span [d - 0.5, d + 0.5] with the band's [-h, h]. (The four-row pass
+    // below works out the same.)
+    [[maybe_unused]] inline float bandCoverage (float distance, float halfWidth)
     {
         const float overlap = std::min (distance + 0.5f, halfWidth) - std::max (distance - 0.5f, -halfWidth);
         return std::clamp (overlap, 0.0f, 1.0f);
@@ -124,23 +113,9 @@ void SpectrumLine::prepareCover()
     if (coverScale == scale)
         return;
     coverScale = scale;
-
-    // What the three strokes over each other cover at a distance, as
-    // 1 - (1 - a s0 c0) (1 - a s1 c1) (1 - a s2 c2) for the column's alpha a:
-    // a (t0 - a (t1 - a t2)), with the terms kept per step of distance.
-    float halfWidths[std::size (strokes)];
     for (size_t i = 0; i < std::size (strokes); ++i)
         halfWidths[i] = 0.5f * strokes[i].width * scale;
     coverReach = halfWidths[0] + 0.5f; // no stroke covers a pixel whose centre lies farther
-    coverTerms.resize ((size_t) std::ceil (coverReach * kStepsPerPixel) + 2);
-    for (size_t step = 0; step < coverTerms.size(); ++step)
-    {
-        const float distance = ((float) step + 0.5f) / kStepsPerPixel;
-        float c[std::size (strokes)];
-        for (size_t i = 0; i < std::size (strokes); ++i)
-            c[i] = strokes[i].alphaScale * bandCoverage (distance, halfWidths[i]);
-        coverTerms[step] = { c[0] + c[1] + c[2], c[0] * c[1] + c[0] * c[2] + c[1] * c[2], c[0] * c[1] * c[2] };
-    }
 }
 
 void SpectrumLine::prepareColumns (int width, const juce::ColourGradient& heat)
@@ -243,35 +218,74 @@ juce::Range<int> SpectrumLine::renderColumn (juce::Image::BitmapData& pixels, in
         }
     }
 
+    // The three strokes over each other: what shows through all of them is
+    // the product of what each lets through. Premultiplied, the column's
+    // colour at its own alpha scaled to what is covered.
     const float alpha = (float) colour.getAlpha() / 255.0f;
     const float red = colour.getRed(), green = colour.getGreen(), blue = colour.getBlue();
     const float perAlpha = 1.0f / alpha;
+    float weights[std::size (strokes)];
+    for (size_t i = 0; i < std::size (strokes); ++i)
+        weights[i] = alpha * strokes[i].alphaScale;
+
     int drawnTop = -1, drawnBottom = -1;
-    squareRoots (rowDistances, rows);
-
-    const float lastStep = (float) (coverTerms.size() - 1);
     auto* const column = pixels.getPixelPointer (x, y0);
-    for (int r = 0; r < rows; ++r)
+    const auto put = [&] (int r, juce::uint32 argb)
     {
-        const float step = rowDistances[r] * kStepsPerPixel;
-        if (! (step < lastStep))
-            continue;
-        const auto& terms = coverTerms[(size_t) step];
-        const float covered = alpha * (terms[0] - alpha * (terms[1] - alpha * terms[2]));
-        const int a = (int) (255.0f * covered + 0.5f);
-        if (a <= 0)
-            continue;
-
-        // Premultiplied: the column's colour at its own alpha scaled to the cover.
-        const float k = covered * perAlpha;
-        const auto channel = [a, k] (float c) { return (juce::uint8) std::min (a, (int) (c * k + 0.5f)); };
-        auto* pixel = reinterpret_cast<juce::PixelARGB*> (column + r * pixels.lineStride);
-        *pixel = juce::PixelARGB ((juce::uint8) a, channel (red), channel (green), channel (blue));
-
+        std::memcpy (column + r * pixels.lineStride, &argb, sizeof (argb));
         if (drawnTop < 0)
             drawnTop = y0 + r;
         drawnBottom = y0 + r + 1;
+    };
+
+   #if defined (__SSE2__) || defined (_M_X64)
+    // Four rows at a time; the rows past the last hold the far distance,
+    // which covers nothing.
+    const __m128 half = _mm_set1_ps (0.5f), zero = _mm_setzero_ps(), one = _mm_set1_ps (1.0f);
+    const __m128 levels = _mm_set1_ps (255.0f), scaleToCover = _mm_set1_ps (perAlpha);
+    const __m128 reds = _mm_set1_ps (red), greens = _mm_set1_ps (green), blues = _mm_set1_ps (blue);
+    for (int r = 0; r < rows; r += 4)
+    {
+        const __m128 distance = _mm_sqrt_ps (_mm_load_ps (rowDistances + r));
+        const __m128 near = _mm_add_ps (distance, half), far4 = _mm_sub_ps (distance, half);
+        __m128 through = one;
+        for (size_t i = 0; i < std::size (strokes); ++i)
+        {
+            const __m128 h = _mm_set1_ps (halfWidths[i]);
+            const __m128 c = _mm_min_ps (_mm_max_ps (_mm_sub_ps (_mm_min_ps (near, h), _mm_max_ps (far4, _mm_sub_ps (zero, h))), zero), one);
+            through = _mm_mul_ps (through, _mm_sub_ps (one, _mm_mul_ps (_mm_set1_ps (weights[i]), c)));
+        }
+        const __m128 covered = _mm_sub_ps (one, through);
+        const __m128 a = _mm_add_ps (_mm_mul_ps (covered, levels), half);
+        const __m128i ai = _mm_cvttps_epi32 (a);
+        if (_mm_movemask_epi8 (_mm_cmpgt_epi32 (ai, _mm_setzero_si128())) == 0)
+            continue;
+        const __m128 k = _mm_mul_ps (covered, scaleToCover);
+        const auto channel = [&] (__m128 c) { return _mm_cvttps_epi32 (_mm_min_ps (_mm_add_ps (_mm_mul_ps (c, k), half), a)); };
+        const __m128i argb = _mm_or_si128 (_mm_or_si128 (_mm_slli_epi32 (ai, 24), _mm_slli_epi32 (channel (reds), 16)),
+                                           _mm_or_si128 (_mm_slli_epi32 (channel (greens), 8), channel (blues)));
+        alignas (16) juce::uint32 out[4];
+        _mm_store_si128 (reinterpret_cast<__m128i*> (out), argb);
+        for (int j = 0; j < 4 && r + j < rows; ++j)
+            if ((out[j] >> 24) != 0)
+                put (r + j, out[j]);
     }
+   #else
+    for (int r = 0; r < rows; ++r)
+    {
+        const float distance = std::sqrt (rowDistances[r]);
+        float through = 1.0f;
+        for (size_t i = 0; i < std::size (strokes); ++i)
+            through *= 1.0f - weights[i] * bandCoverage (distance, halfWidths[i]);
+        const float covered = 1.0f - through;
+        const float a = 255.0f * covered + 0.5f;
+        if ((int) a <= 0)
+            continue;
+        const float k = covered * perAlpha;
+        const auto channel = [a, k] (float c) { return (juce::uint32) std::min (a, c * k + 0.5f); };
+        put (r, ((juce::uint32) a << 24) | (channel (red) << 16) | (channel (green) << 8) | channel (blue));
+    }
+   #endif
 
     return drawnTop < 0 ? juce::Range<int>() : juce::Range<int> (drawnTop, drawnBottom);
 }

@@ -19,7 +19,7 @@
 
 #include <juce_graphics/juce_graphics.h>
 
-#include <array>
+#include <iterator>
 #include <vector>
 
 namespace velmora::ui
@@ -88,8 +88,7 @@ private:
     std::vector<float> distances;         // squared, per row of the column being drawn
     size_t first = 0, last = 0;           // the segments near the column being drawn
 
-    static constexpr float kStepsPerPixel = 64.0f;
-    std::vector<std::array<float, 3>> coverTerms; // per step of distance, for the scale they were made at
+    float halfWidths[std::size (strokes)] {}; // device pixels, at the scale they were made for
     float coverScale = 0.0f, coverReach = 0.0f;
 };
 

@@ -1,5 +1,7 @@
 #include "ui/graph/SpectrumShade.h"
 
+#include "ui/controls/PixelRows.h"
+
 #include <cmath>
 
 namespace velmora::ui
@@ -33,20 +35,18 @@ namespace
 bool SpectrumShade::update (const juce::ColourGradient& heat, const juce::ColourGradient& fade,
                             juce::Rectangle<int> newArea, float newScale)
 {
-    if (image.isValid() && newArea == area && newScale == scale && heat == shownHeat && fade == shownFade)
+    if (! columns.empty() && newArea == area && newScale == scale && heat == shownHeat && fade == shownFade)
         return false;
 
     const int w = juce::jmax (1, (int) std::ceil ((float) newArea.getWidth() * newScale));
     const int h = juce::jmax (1, (int) std::ceil ((float) newArea.getHeight() * newScale));
-    if (! image.isValid() || image.getWidth() != w || image.getHeight() != h)
-    {
-        image = juce::Image (juce::Image::ARGB, w, h, false, juce::SoftwareImageType());
-        columns.malloc ((size_t) w);
-        rows.malloc ((size_t) h);
-    }
+    columns.resize ((size_t) w);
+    rows.resize ((size_t) h);
+    run.reserve ((size_t) w);
 
     area = newArea;
     scale = newScale;
+    pixels = { juce::roundToInt ((float) area.getX() * scale), juce::roundToInt ((float) area.getY() * scale), w, h };
     shownHeat = heat;
     shownFade = fade;
 
@@ -57,41 +57,105 @@ bool SpectrumShade::update (const juce::ColourGradient& heat, const juce::Colour
     heatHere.point2 = heat.point2.transformedBy (toArea);
     fadeHere.point1 = fade.point1.transformedBy (toArea);
     fadeHere.point2 = fade.point2.transformedBy (toArea);
-    gradientAlong (heatHere, scale, false, w, lookup, columns.get());
-    gradientAlong (fadeHere, scale, true, h, lookup, rows.get());
-
-    // Premultiplied: the fade over the heat, result = fade + heat x (256 - fade alpha) / 256.
-    const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::writeOnly);
-    for (int y = 0; y < h; ++y)
-    {
-        const juce::uint32 over = rows[y];
-        const juce::uint32 keep = 256u - (over >> 24);
-        const juce::uint32 overEven = over & 0x00ff00ffu, overOdd = (over >> 8) & 0x00ff00ffu;
-        auto* line = reinterpret_cast<juce::uint32*> (pixels.getLinePointer (y));
-
-        for (int x = 0; x < w; ++x)
-        {
-            const juce::uint32 under = columns[x];
-            const juce::uint32 even = (overEven + (((under & 0x00ff00ffu) * keep) >> 8)) & 0x00ff00ffu;
-            const juce::uint32 odd = (overOdd + ((((under >> 8) & 0x00ff00ffu) * keep) >> 8)) & 0x00ff00ffu;
-            line[x] = even | (odd << 8);
-        }
-    }
+    gradientAlong (heatHere, scale, false, w, lookup, columns.data());
+    gradientAlong (fadeHere, scale, true, h, lookup, rows.data());
     return true;
 }
 
-void SpectrumShade::fill (juce::Graphics& g, const juce::Path& shape) const
+namespace
 {
-    if (! image.isValid())
+    // The fade over the heat, premultiplied: fade + heat x (256 - fade alpha) / 256,
+    // on the even and odd bytes at once.
+    struct RowFade
+    {
+        juce::uint32 overEven = 0, overOdd = 0, keep = 256;
+
+        explicit RowFade (juce::uint32 over) noexcept
+            : overEven (over & 0x00ff00ffu), overOdd ((over >> 8) & 0x00ff00ffu), keep (256u - (over >> 24))
+        {
+        }
+
+        juce::PixelARGB over (juce::uint32 under) const noexcept
+        {
+            const juce::uint32 even = (overEven + (((under & 0x00ff00ffu) * keep) >> 8)) & 0x00ff00ffu;
+            const juce::uint32 odd = (overOdd + ((((under >> 8) & 0x00ff00ffu) * keep) >> 8)) & 0x00ff00ffu;
+            return juce::PixelARGB ((juce::uint8) (odd >> 16), (juce::uint8) (even >> 16), (juce::uint8) odd, (juce::uint8) even);
+        }
+    };
+
+    // Lays the shade into a canvas line by line as the edge table of the
+    // shape gives its coverage, as the renderer blends an image through a
+    // clip: runs of a row are worked out into a buffer and laid over the
+    // canvas together.
+    template <typename DestPixel>
+    struct ShadeFiller
+    {
+        const juce::Image::BitmapData& canvas;
+        const juce::uint32* columns;
+        const juce::uint32* rows;
+        juce::Rectangle<int> shade; // in the canvas's pixels
+        juce::PixelARGB* run;
+
+        DestPixel* line = nullptr;
+        RowFade fade { 0 };
+
+        void setEdgeTableYPos (int y) noexcept
+        {
+            line = reinterpret_cast<DestPixel*> (canvas.getLinePointer (y));
+            fade = RowFade (rows[y - shade.getY()]);
+        }
+
+        juce::PixelARGB shadeAt (int x) const noexcept { return fade.over (columns[x - shade.getX()]); }
+
+        void handleEdgeTablePixel (int x, int level) noexcept { line[x].blend (shadeAt (x), (juce::uint32) level); }
+        void handleEdgeTablePixelFull (int x) noexcept { line[x].blend (shadeAt (x)); }
+
+        // The renderer hands over whole runs here, covered or not.
+        void handleEdgeTableLine (int x, int width, int level) noexcept
+        {
+            if (level >= 255)
+                return handleEdgeTableLineFull (x, width);
+
+            // Scaled as the pixels' blend with an extra alpha scales them.
+            const auto by = (juce::uint32) level;
+            for (int i = 0; i < width; ++i)
+            {
+                const juce::uint32 native = shadeAt (x + i).getNativeARGB();
+                const juce::uint32 even = (((native & 0x00ff00ffu) * by) >> 8) & 0x00ff00ffu;
+                const juce::uint32 odd = ((((native >> 8) & 0x00ff00ffu) * by) >> 8) & 0x00ff00ffu;
+                run[i] = juce::PixelARGB ((juce::uint8) (odd >> 16), (juce::uint8) (even >> 16), (juce::uint8) odd, (juce::uint8) even);
+            }
+            pixelRows::overRow (line + x, run, width);
+        }
+
+        void handleEdgeTableLineFull (int x, int width) noexcept
+        {
+            for (int i = 0; i < width; ++i)
+                run[i] = shadeAt (x + i);
+            pixelRows::overRow (line + x, run, width);
+        }
+    };
+}
+
+void SpectrumShade::fillInto (juce::Image& canvas, juce::Rectangle<int> canvasArea, const juce::Path& shape)
+{
+    const auto limits = canvasArea.getIntersection (pixels).getIntersection (canvas.getBounds());
+    if (columns.empty() || limits.isEmpty() || shape.isEmpty())
         return;
 
-    juce::Graphics::ScopedSaveState saved (g);
-    if (! g.reduceClipRegion (area) || ! g.reduceClipRegion (shape))
-        return;
-
-    g.setOpacity (1.0f);
-    g.drawImageTransformed (image, juce::AffineTransform::scale (1.0f / scale)
-                                       .translated ((float) area.getX(), (float) area.getY()));
+    run.resize (columns.size());
+    const juce::EdgeTable table (limits, shape, juce::AffineTransform::scale (scale));
+    const juce::Image::BitmapData data (canvas, juce::Image::BitmapData::readWrite);
+    if (data.pixelFormat == juce::Image::RGB)
+    {
+        ShadeFiller<juce::PixelRGB> filler { data, columns.data(), rows.data(), pixels, run.data() };
+        table.iterate (filler);
+    }
+    else if (data.pixelFormat == juce::Image::ARGB)
+    {
+        ShadeFiller<juce::PixelARGB> filler { data, columns.data(), rows.data(), pixels, run.data() };
+        table.iterate (filler);
+    }
 }
 
 } // namespace velmora::ui

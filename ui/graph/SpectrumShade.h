@@ -1,12 +1,16 @@
 #pragma once
 
 // The colour under the spectrum line: the heat gradient across the axis with
-// the fade into the surface laid over it, kept as one picture at the device
-// scale so that the fill is a single pass through the line's shape. The
-// picture is remade only when one of the two gradients or the scale changes.
-// Message thread only.
+// the fade into the surface laid over it. The two are separable, so the
+// shade is kept as one colour per device column (the heat) and one per row
+// (the fade), and the fill works out each pixel's colour from them as it
+// lays the shape into the graph's canvas: one pass through the shape, and
+// nothing remade but two rows of colours when the heat moves. Message thread
+// only.
 
 #include <juce_graphics/juce_graphics.h>
+
+#include <vector>
 
 namespace velmora::ui
 {
@@ -14,24 +18,25 @@ namespace velmora::ui
 class SpectrumShade
 {
 public:
-    // Makes the picture of the area (view pixels) at the scale unless it shows
-    // these gradients already: the heat gradient (horizontal) first, the fade
-    // (vertical) over it, as two gradient fills of the area would leave them.
-    // Returns whether it was remade.
+    // Takes the gradients over the area (view pixels) at the scale: the heat
+    // gradient (horizontal) first, the fade (vertical) over it, as two
+    // gradient fills of the area would leave them. Returns whether they
+    // changed.
     bool update (const juce::ColourGradient& heat, const juce::ColourGradient& fade,
                  juce::Rectangle<int> area, float scale);
 
-    // Fills the shape with the picture, inside the picture's area.
-    void fill (juce::Graphics& g, const juce::Path& shape) const;
-
+    // Fills the shape (view coordinates) with the shade, inside the shade's
+    // area, into a canvas (RGB or ARGB) at the scale whose pixel (0, 0) is
+    // the view's origin, within an area of the canvas (its pixels).
+    void fillInto (juce::Image& canvas, juce::Rectangle<int> canvasArea, const juce::Path& shape);
 
 private:
-    juce::Image image;
     juce::ColourGradient shownHeat, shownFade;
-    juce::Rectangle<int> area;
+    juce::Rectangle<int> area, pixels; // the shade's area in view and in device pixels
     float scale = 0.0f;
     juce::HeapBlock<juce::PixelARGB> lookup;
-    juce::HeapBlock<juce::uint32> columns, rows;
+    std::vector<juce::uint32> columns, rows; // native ARGB
+    std::vector<juce::PixelARGB> run;         // one run of a row's shade, its storage kept
 };
 
 } // namespace velmora::ui
