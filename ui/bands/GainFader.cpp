@@ -315,10 +315,13 @@ void GainFader::paintMeters (float value, float heat)
         readoutValue = CachedLayer::keyOf (value);
         hasReadout = true;
     }
+    canvas.startDrawnArea();
     canvas.drawText (readout, boost ? (heatActive ? theme::heatColour (juce::jmax (heat, 0.3f)) : theme::text)
                                     : theme::textSoft);
+    meterAreas[readoutArea] = canvas.getDrawnArea();
 
     // Harmonic rows: the bars over their wells.
+    canvas.startDrawnArea();
     const bool show = showsHarmonics();
     for (int i = 0; i < 4; ++i)
     {
@@ -328,8 +331,10 @@ void GainFader::paintMeters (float value, float heat)
                                      show ? theme::heatColour (juce::jlimit (0.12f, 1.0f, 0.2f * level + heat))
                                           : theme::accent.withAlpha (0.18f));
     }
+    meterAreas[rowsArea] = canvas.getDrawnArea();
 
     // Heat meter: the number and the bar.
+    canvas.startDrawnArea();
     const bool warm = heat > 0.005f;
     const int percent = wholePercent (heat);
     const auto& text = heatTexts.get (percent, [&]
@@ -341,6 +346,7 @@ void GainFader::paintMeters (float value, float heat)
     if (warm)
         canvas.fillRoundedRectangle ({ 94.0f, 146.0f, juce::jmax ((w - 94.0f) * heat, 6.0f), 6.0f }, 3.0f,
                                      theme::heatColour (heat));
+    meterAreas[heatArea] = canvas.getDrawnArea();
 }
 
 void GainFader::paintBubble (juce::Graphics& g, float value) const
@@ -396,11 +402,12 @@ void GainFader::render (float scale)
         heatTexts.clear();
         laidOutWidth = getWidth();
     }
-    canvas.setSize (getWidth(), getHeight(), scale);
+    const bool madeAnew = canvas.setSize (getWidth(), getHeight(), scale);
 
     // The rail with the handle, labels and wells over it changes only with
     // the gain, the selection and the scale: kept composed. The bar goes
-    // between the two, so its area is composed again on every frame.
+    // between the two, so its area is composed again on every frame; the
+    // meters over the still layer restore what they drew last time.
     const auto& railLayer = rail.get (area, scale, 0, [this] (juce::Graphics& layer) { paintRail (layer); });
     const juce::int64 stillKey = (CachedLayer::keyOf (value) << 1) | (selected ? 1 : 0);
     const auto& stillLayer = still.get (area, scale, stillKey, [this, value] (juce::Graphics& layer) { paintStill (layer, value); });
@@ -411,8 +418,14 @@ void GainFader::render (float scale)
         composed.blend (stillLayer);
         composedStillPaints = still.getPaints();
         composedRailPaints = rail.getPaints();
+        holdsComposed = false;
     }
-    canvas.copyFrom (composed.getImage());
+    if (madeAnew || ! holdsComposed)
+        canvas.copyFrom (composed.getImage());
+    else
+        for (const auto& drawn : meterAreas)
+            canvas.copyFrom (composed.getImage(), drawn);
+    holdsComposed = true;
 
     if (barDirection (value) != 0)
     {

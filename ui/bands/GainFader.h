@@ -128,6 +128,11 @@ private:
     // The rail with the still layer over it, and what it was composed of.
     LayerCanvas composed;
     int composedStillPaints = -1, composedRailPaints = -1;
+    // What the meters drew into the canvas last time (device pixels): the
+    // canvas holds the composed layer elsewhere, outside the bar's area.
+    enum { readoutArea, rowsArea, heatArea, numMeterAreas };
+    juce::Rectangle<int> meterAreas[numMeterAreas];
+    bool holdsComposed = false;
     int laidOutWidth = -1; // the width the text runs were laid out for
     TextRun readout;
     juce::int64 readoutValue = 0;

@@ -45,6 +45,9 @@ public:
         return canvas;
     }
 
+    // The device pixels of the canvas that changed since the last call.
+    LayerCanvas::Changes takeCanvasChanges() noexcept { return canvas.takeChanges(); }
+
 protected:
     // Brings the canvas up to date for a device scale.
     virtual void render (float scale) = 0;

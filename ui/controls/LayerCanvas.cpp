@@ -72,9 +72,69 @@ bool LayerCanvas::setSize (int viewWidth, int viewHeight, float newScale)
     const int h = layerPixels (viewHeight, scale);
     const bool made = ! (image.isValid() && image.getWidth() == w && image.getHeight() == h);
     if (made)
+    {
         image = juce::Image (juce::Image::ARGB, w, h, true);
+        changes = {};
+        noteChange (image.getBounds());
+    }
     resetClip();
     return made;
+}
+
+void LayerCanvas::Changes::add (juce::Rectangle<int> area) noexcept
+{
+    if (area.isEmpty())
+        return;
+    // Merged with every area it meets, which may then meet others.
+    for (int i = 0; i < count;)
+    {
+        if (areas[i].intersects (area))
+        {
+            area = area.getUnion (areas[i]);
+            areas[i] = areas[--count];
+            i = 0;
+            continue;
+        }
+        ++i;
+    }
+    if (count < maxAreas)
+    {
+        areas[count++] = area;
+        return;
+    }
+    const auto growth = [area] (juce::Rectangle<int> r)
+    {
+        const auto u = r.getUnion (area);
+        return (juce::int64) u.getWidth() * u.getHeight() - (juce::int64) r.getWidth() * r.getHeight();
+    };
+    int best = 0;
+    for (int i = 1; i < count; ++i)
+        if (growth (areas[i]) < growth (areas[best]))
+            best = i;
+    const auto merged = areas[best].getUnion (area);
+    areas[best] = areas[--count];
+    add (merged);
+}
+
+LayerCanvas::Changes LayerCanvas::takeChanges() noexcept
+{
+    const auto taken = changes;
+    changes = {};
+    return taken;
+}
+
+void LayerCanvas::noteChange (juce::Rectangle<int> pixelArea) noexcept
+{
+    pixelArea = pixelArea.getIntersection (image.getBounds());
+    if (pixelArea.isEmpty())
+        return;
+    changes.add (pixelArea);
+    drawnArea = drawnArea.isEmpty() ? pixelArea : drawnArea.getUnion (pixelArea);
+}
+
+juce::Rectangle<int> LayerCanvas::pathArea (const juce::Path& path) const
+{
+    return path.getBoundsTransformed (toPixels()).getSmallestIntegerContainer().expanded (1).getIntersection (clip);
 }
 
 bool LayerCanvas::fits (const juce::Image& layer) const noexcept
@@ -113,6 +173,7 @@ void LayerCanvas::copyFrom (const juce::Image& layer, juce::Rectangle<int> pixel
     juce::Image::BitmapData to (image, pixelArea.getX(), pixelArea.getY(), pixelArea.getWidth(), pixelArea.getHeight(),
                                 juce::Image::BitmapData::writeOnly);
     pixelRows::copy (to, from);
+    noteChange (pixelArea);
 }
 
 void LayerCanvas::blend (const juce::Image& layer)
@@ -131,6 +192,7 @@ void LayerCanvas::blend (const juce::Image& layer, juce::Rectangle<int> pixelAre
     juce::Image::BitmapData to (image, pixelArea.getX(), pixelArea.getY(), pixelArea.getWidth(), pixelArea.getHeight(),
                                 juce::Image::BitmapData::readWrite);
     pixelRows::blend (to, from);
+    noteChange (pixelArea);
 }
 
 void LayerCanvas::setClip (juce::Rectangle<int> viewArea)
@@ -148,6 +210,7 @@ void LayerCanvas::fillEdgeTable (juce::EdgeTable& table, juce::Colour colour)
     table.clipToRectangle (clip);
     if (table.isEmpty())
         return;
+    noteChange (table.getMaximumBounds());
     const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readWrite);
     SolidFiller filler (pixels, colour.getPixelARGB());
     table.iterate (filler);
@@ -159,6 +222,7 @@ void LayerCanvas::fillEdgeTable (juce::EdgeTable& table, const juce::ColourGradi
         table.clipToRectangle (clip);
     if (table.isEmpty())
         return;
+    noteChange (table.getMaximumBounds());
 
     // As the renderer fills a shape with a gradient: colours taken at pixel
     // centres, from a lookup table of the gradient's length.
@@ -182,7 +246,10 @@ void LayerCanvas::fillPath (const juce::Path& path, juce::Colour colour)
 {
     if (path.isEmpty() || colour.isTransparent())
         return;
-    juce::EdgeTable table (clip, path, toPixels());
+    const auto area = pathArea (path);
+    if (area.isEmpty())
+        return;
+    juce::EdgeTable table (area, path, toPixels());
     fillEdgeTable (table, colour);
 }
 
@@ -190,7 +257,10 @@ void LayerCanvas::fillPath (const juce::Path& path, const juce::ColourGradient& 
 {
     if (path.isEmpty())
         return;
-    juce::EdgeTable table (clip, path, toPixels());
+    const auto area = pathArea (path);
+    if (area.isEmpty())
+        return;
+    juce::EdgeTable table (area, path, toPixels());
     fillEdgeTable (table, gradient);
 }
 
@@ -284,7 +354,10 @@ void LayerCanvas::drawText (const TextRun& run, juce::Colour colour)
             placed.multiplyLevels (1.0f + 1.6f * brightness);
         placed.clipToRectangle (clip);
         if (! placed.isEmpty())
+        {
+            noteChange (placed.getMaximumBounds());
             placed.iterate (filler);
+        }
     }
 }
 
@@ -294,8 +367,9 @@ void LayerCanvas::stamp (GlowSprites::Shape spriteShape, juce::Point<float> cent
         return;
     juce::Image::BitmapData pixels (image, clip.getX(), clip.getY(), clip.getWidth(), clip.getHeight(),
                                     juce::Image::BitmapData::readWrite);
-    sprites.stamp (pixels, spriteShape, centre * scale - clip.getPosition().toFloat(), radius * scale, radius * scale,
-                   colour);
+    const auto touched = sprites.stamp (pixels, spriteShape, centre * scale - clip.getPosition().toFloat(),
+                                        radius * scale, radius * scale, colour);
+    noteChange (touched + clip.getPosition());
 }
 
 void LayerCanvas::draw (juce::Graphics& g, juce::Point<int> position, float opacity) const

@@ -50,6 +50,27 @@ public:
     void blend (const juce::Image& layer);
     void blend (const juce::Image& layer, juce::Rectangle<int> pixelArea);
 
+    // The areas (device pixels) whose pixels may have changed since the last
+    // call, as a few rectangles that cover them: all of the image when it was
+    // made anew. For an owner that keeps a copy of the canvas up to date.
+    struct Changes
+    {
+        static constexpr int maxAreas = 4;
+        juce::Rectangle<int> areas[maxAreas];
+        int count = 0;
+
+        // Adds an area; one that meets another is merged with it, and when
+        // all are taken it joins the one it grows least.
+        void add (juce::Rectangle<int> area) noexcept;
+        const juce::Rectangle<int>* begin() const noexcept { return areas; }
+        const juce::Rectangle<int>* end() const noexcept { return areas + count; }
+    };
+    Changes takeChanges() noexcept;
+
+    // The bounds (device pixels) of what is drawn between the two calls.
+    void startDrawnArea() noexcept { drawnArea = {}; }
+    juce::Rectangle<int> getDrawnArea() const noexcept { return drawnArea; }
+
     // The device pixels that cover an area of the view, within the image.
     juce::Rectangle<int> toDeviceArea (juce::Rectangle<int> viewArea) const noexcept;
 
@@ -78,10 +99,15 @@ private:
     void fillEdgeTable (juce::EdgeTable& table, juce::Colour colour);
     void fillEdgeTable (juce::EdgeTable& table, const juce::ColourGradient& gradient);
     juce::AffineTransform toPixels() const noexcept { return juce::AffineTransform::scale (scale); }
+    // The path's device pixels within the clip (with a pixel to spare).
+    juce::Rectangle<int> pathArea (const juce::Path& path) const;
+    void noteChange (juce::Rectangle<int> pixelArea) noexcept;
 
     juce::Image image;
     float scale = 1.0f;
     juce::Rectangle<int> clip; // device pixels
+    Changes changes;
+    juce::Rectangle<int> drawnArea;
     juce::Path shape, stroke;  // scratch, their storage kept
     GlowSprites sprites;
 };

@@ -17,6 +17,7 @@ void LiveChildImage::addLiveChild (CanvasComponent& child)
 {
     live.push_back (&child);
     drawnOver.resize (live.size());
+    composed.resize (live.size());
     invalidateAll();
 }
 
@@ -45,10 +46,13 @@ void LiveChildImage::releaseResources()
 {
     image = {};
     composite = {};
+    for (auto& c : composed)
+        c.whole = false;
 }
 
 bool LiveChildImage::compose (CanvasComponent& child, juce::Rectangle<int> drawn)
 {
+    auto& state = composed[(size_t) (std::find (live.begin(), live.end(), &child) - live.begin())];
     const auto origin = child.getPosition().toFloat() * scale;
     const juce::Point<int> at (juce::roundToInt (origin.x), juce::roundToInt (origin.y));
     const bool aligned = std::abs (origin.x - (float) at.x) < 0.001f && std::abs (origin.y - (float) at.y) < 0.001f;
@@ -63,27 +67,55 @@ bool LiveChildImage::compose (CanvasComponent& child, juce::Rectangle<int> drawn
                           .getIntersection (image.getBounds());
     if (area.isEmpty())
         return ! drawsItself;
-    copyStill (area);
-    if (drawsItself)
-        return false;
-    if (! shown)
-        return true;
-
-    // The canvas over them, as an image draw with the child's alpha blends it.
+    const auto opacity = juce::Colours::black.withAlpha (child.getAlpha()).getAlpha();
+    if (drawsItself || ! shown)
+    {
+        copyStill (area);
+        state.whole = false;
+        return ! drawsItself;
+    }
     const auto& canvas = child.renderCanvas (scale);
     if (! canvas.isValid())
+    {
+        copyStill (area);
+        state.whole = false;
         return true;
+    }
+
+    // The canvas over the still pixels, as an image draw with the child's
+    // alpha blends it: where it changed, when the composite holds the rest.
     auto source = canvas.getImage(); // shares the pixels
-    const auto target = area.getIntersection (source.getBounds() + at);
+    const auto changes = child.takeCanvasChanges();
+    if (state.whole && state.at == at && state.opacity == opacity)
+    {
+        for (const auto& changed : changes)
+        {
+            const auto part = (changed + at).getIntersection (area);
+            copyStill (part);
+            blendCanvas (source, at, part, opacity);
+        }
+    }
+    else
+    {
+        copyStill (area);
+        blendCanvas (source, at, area, opacity);
+    }
+    const auto whole = (child.getBounds().toFloat() * scale).getSmallestIntegerContainer().getIntersection (image.getBounds());
+    state = { area == whole, at, opacity };
+    return true;
+}
+
+void LiveChildImage::blendCanvas (juce::Image& source, juce::Point<int> at, juce::Rectangle<int> pixelArea,
+                                  juce::uint8 opacity)
+{
+    const auto target = pixelArea.getIntersection (source.getBounds() + at);
     if (target.isEmpty())
-        return true;
-    const auto opacity = juce::Colours::black.withAlpha (child.getAlpha()).getAlpha();
+        return;
     const juce::Image::BitmapData from (source, target.getX() - at.x, target.getY() - at.y, target.getWidth(),
                                         target.getHeight(), juce::Image::BitmapData::readOnly);
     juce::Image::BitmapData to (composite, target.getX(), target.getY(), target.getWidth(), target.getHeight(),
                                 juce::Image::BitmapData::readWrite);
     pixelRows::blend (to, from, opacity);
-    return true;
 }
 
 void LiveChildImage::copyStill (juce::Rectangle<int> pixelArea)
@@ -137,6 +169,8 @@ void LiveChildImage::paint (juce::Graphics& g)
         composite = juce::Image (format, w, h, true);
         scale = newScale;
         invalid = bounds;
+        for (auto& c : composed)
+            c.whole = false;
     }
 
     if (! invalid.isEmpty())
@@ -157,6 +191,9 @@ void LiveChildImage::paint (juce::Graphics& g)
         // Elsewhere the composite holds the still pixels already, or a live
         // child's, which are brought up to date before they are drawn.
         copyStill (repainted);
+        for (size_t i = 0; i < live.size(); ++i)
+            if ((live[i]->getBounds().toFloat() * scale).getSmallestIntegerContainer().intersects (repainted))
+                composed[i].whole = false;
     }
 
     // Live children whose area is drawn this time go into the composite;

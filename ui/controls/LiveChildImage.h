@@ -8,7 +8,9 @@
 // child leave the still image as it is, and a frame costs one image draw
 // instead of the saved graphics states and clip regions of painting each
 // child through the component tree: the live children's canvases are
-// blended into a copy of the still image, which is drawn whole.
+// blended into a copy of the still image, which is drawn whole. While that
+// copy holds a child's last canvas, only the areas the canvas changed since
+// are composed again.
 //
 // The image covers the owner's bounds and nothing is drawn outside them, so
 // the owner may be set to paint unclipped (juce::Component::
@@ -56,12 +58,23 @@ private:
     // child's canvas blended over them. False when the child must draw
     // itself over the composite instead.
     bool compose (CanvasComponent& child, juce::Rectangle<int> drawn);
-    // The still pixels of an area (device pixels) into the composite.
+    // The still pixels of an area (device pixels) into the composite, and
+    // the canvas over them.
     void copyStill (juce::Rectangle<int> pixelArea);
+    void blendCanvas (juce::Image& canvas, juce::Point<int> at, juce::Rectangle<int> pixelArea, juce::uint8 opacity);
 
     juce::Component& owner;
     std::vector<CanvasComponent*> live;
     std::vector<char> drawnOver; // per live child, this paint
+    // Per live child: whether the composite holds its whole canvas as it was
+    // last taken, at that place and opacity.
+    struct Composed
+    {
+        bool whole = false;
+        juce::Point<int> at;
+        juce::uint8 opacity = 0;
+    };
+    std::vector<Composed> composed;
     juce::Image image, composite;
     float scale = 0.0f;
     juce::RectangleList<int> invalid;

@@ -49,6 +49,13 @@ namespace detail
                 dest[i].set (src[i]);
     }
 
+    inline bool isClearPair (const juce::PixelARGB* pixels) noexcept
+    {
+        juce::uint64 both;
+        std::memcpy (&both, pixels, sizeof both);
+        return both == 0;
+    }
+
     template <typename Dest>
     void blendRows (juce::Image::BitmapData& to, const juce::Image::BitmapData& from, juce::uint8 opacity) noexcept
     {
@@ -66,7 +73,10 @@ namespace detail
             int x = 0;
             while (x < w)
             {
-                // Transparent pixels leave the destination as it is.
+                // Transparent pixels leave the destination as it is: those
+                // that are all zero (as premultiplied ones are) two at a time.
+                while (x + 2 <= w && isClearPair (src + x))
+                    x += 2;
                 while (x < w && src[x].getAlpha() == 0)
                     ++x;
                 if (x == w)

@@ -126,6 +126,64 @@ TEST_F (BandLayersTest, ScopeAndFaderFramesLeaveTheTowersStillImage)
     parent.removeChildComponent (tower.get());
 }
 
+// Frames through the cached image compose again only what the scope and
+// the fader changed: after a run of frames in which the heat, the levels,
+// the phase, the gain, the type and the selection move, at each device
+// scale, the tower shows what a new tower shows in the last state.
+TEST_F (BandLayersTest, FramesComposedWherePartsChangedMatchANewTower)
+{
+    struct Frame
+    {
+        float heat, harmonic, gain;
+        int type;
+        bool selected;
+    };
+    const Frame frames[] {
+        { 0.4f, 0.2f, 6.0f, 0, false }, { 0.9f, 0.5f, 6.0f, 0, false }, { 0.1f, 0.01f, 6.0f, 0, false },
+        { 0.6f, 0.3f, 12.0f, 0, false }, { 0.6f, 0.0f, 12.0f, 0, true }, { 0.3f, 0.2f, -5.0f, 0, true },
+        { 0.7f, 0.4f, 3.0f, 10, true }, { 0.7f, 0.4f, 3.0f, 2, false }, { 0.2f, 0.1f, 3.0f, 2, false },
+    };
+    const auto stateOf = [] (const Frame& f)
+    {
+        auto d = hot (f.heat);
+        d.harmonics[0] = f.harmonic;
+        d.levelMeter = 0.7f; // the phase moves on every frame
+        return d;
+    };
+    for (const float scale : { 1.0f, 2.0f })
+    {
+        set ("gain", 6.0f);
+        set ("type", 0.0f);
+        display = hot (0.4f);
+        auto tower = makeTower();
+        juce::Component parent;
+        parent.setSize (186, 388);
+        parent.addAndMakeVisible (*tower);
+        velmora::test::renderAtScale (parent, scale, velmora::ui::theme::backdrop);
+
+        for (size_t i = 0; i < std::size (frames); ++i)
+        {
+            const auto& f = frames[i];
+            set ("gain", f.gain);
+            set ("type", (float) f.type);
+            tower->setSelected (f.selected);
+            display = stateOf (f);
+            tower->tick (display, 1.0f, 1.0f / 30.0f);
+            const auto cached = velmora::test::renderAtScale (parent, scale, velmora::ui::theme::backdrop);
+
+            // A new tower in this state, its scope at the same phase.
+            auto fresh = makeTower();
+            fresh->setSelected (f.selected);
+            fresh->scope.setData (fresh->scope.type, fresh->scope.drive, fresh->scope.gainDb, fresh->scope.level,
+                                  tower->scope.levelMeter, fresh->scope.heat, fresh->scope.colour, tower->getPhase());
+            fresh->fader.setHeat (display, tower->fader.isHeatActive());
+            const auto expected = velmora::test::renderAtScale (*fresh, scale, velmora::ui::theme::backdrop);
+            EXPECT_LE (velmora::test::largestDifference (cached, expected), 2) << "frame " << i << " at scale " << scale;
+        }
+        parent.removeChildComponent (tower.get());
+    }
+}
+
 TEST (BandScopeLayers, ScopeRendersAgainWhenAnyShownValueChanges)
 {
     using velmora::ui::BandScope;

@@ -152,6 +152,122 @@ TEST (LayerCanvas, CachedLayersCopyBlendAndClip)
     EXPECT_NEAR (mixed.getBlue(), 128, 2);
 }
 
+// Every pixel a drawing changes lies within the areas the canvas reports,
+// and the areas stay near what was drawn (a copy of its owner's image is
+// brought up to date from them).
+TEST (LayerCanvas, ReportedChangesCoverWhatWasDrawnAndLittleElse)
+{
+    const Scene scene;
+    struct Case
+    {
+        const char* what;
+        juce::Rectangle<float> drawnBounds; // view coordinates
+        std::function<void (LayerCanvas&, const juce::Image& layer)> draw;
+    };
+    const Case cases[] {
+        { "rounded gradient", { 12.0f, 20.3f, 38.0f, 59.7f },
+          [&] (LayerCanvas& c, const juce::Image&) { c.fillRoundedRectangle ({ 12.0f, 20.3f, 38.0f, 59.7f }, 6.0f, scene.bar()); } },
+        { "stroke", scene.wave.getBounds().expanded (2.0f),
+          [&] (LayerCanvas& c, const juce::Image&)
+          { c.strokePath (scene.wave, juce::PathStrokeType (4.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded), juce::Colours::white); } },
+        { "rect", { 8.0f, 63.2f, 46.0f, 1.0f },
+          [] (LayerCanvas& c, const juce::Image&) { c.fillRect ({ 8.0f, 63.2f, 46.0f, 1.0f }, juce::Colours::white); } },
+        { "text", { 4.0f, 5.0f, 110.0f, 22.0f },
+          [&] (LayerCanvas& c, const juce::Image&) { c.drawText (scene.bright, juce::Colours::white); } },
+        { "sprite", { 24.0f, 64.0f, 12.0f, 12.0f },
+          [] (LayerCanvas& c, const juce::Image&)
+          { c.stamp (velmora::ui::GlowSprites::Shape::sparkle, { 30.0f, 70.0f }, 6.0f, juce::Colours::white); } },
+        { "clipped fill", { 100.0f, 0.0f, 20.0f, 90.0f },
+          [] (LayerCanvas& c, const juce::Image&)
+          {
+              c.setClip ({ 100, 0, 20, 90 });
+              c.fillEllipse ({ 0.0f, 0.0f, 120.0f, 90.0f }, juce::Colours::white);
+              c.resetClip();
+          } },
+        { "layer area", { 20.0f, 30.0f, 15.0f, 10.0f },
+          [] (LayerCanvas& c, const juce::Image& layer) { c.copyFrom (layer, c.toDeviceArea ({ 20, 30, 15, 10 })); } },
+        { "two apart", { 2.0f, 2.0f, 116.0f, 86.0f },
+          [] (LayerCanvas& c, const juce::Image&)
+          {
+              c.fillRect ({ 2.0f, 2.0f, 6.0f, 6.0f }, juce::Colours::white);
+              c.fillRect ({ 110.0f, 80.0f, 8.0f, 8.0f }, juce::Colours::white);
+          } },
+    };
+    for (const float scale : { 1.0f, 2.0f })
+        for (const auto& c : cases)
+        {
+            LayerCanvas canvas;
+            EXPECT_TRUE (canvas.setSize (kWidth, kHeight, scale));
+            const auto made = canvas.takeChanges();
+            ASSERT_EQ (made.count, 1) << c.what;
+            EXPECT_EQ (made.areas[0], canvas.getImage().getBounds()) << c.what << ": a new image changed whole";
+
+            const auto under = canvas.makeLayer ([] (juce::Graphics& g) { g.fillAll (theme::towerTop); });
+            const auto other = canvas.makeLayer ([] (juce::Graphics& g) { g.fillAll (juce::Colours::red); });
+            canvas.copyFrom (under);
+            canvas.takeChanges();
+            EXPECT_EQ (canvas.takeChanges().count, 0) << c.what;
+
+            c.draw (canvas, other);
+            const auto changes = canvas.takeChanges();
+            const auto& image = canvas.getImage();
+            int changed = 0;
+            for (int y = 0; y < image.getHeight(); ++y)
+                for (int x = 0; x < image.getWidth(); ++x)
+                    if (image.getPixelAt (x, y) != under.getPixelAt (x, y))
+                    {
+                        ++changed;
+                        bool covered = false;
+                        for (const auto& area : changes)
+                            covered = covered || area.contains (x, y);
+                        EXPECT_TRUE (covered) << c.what << " at scale " << scale << ": (" << x << ", " << y << ")";
+                        if (! covered)
+                            return;
+                    }
+            EXPECT_GT (changed, 0) << c.what;
+
+            const auto near = (c.drawnBounds * scale).getSmallestIntegerContainer().expanded (3);
+            juce::int64 reported = 0;
+            for (const auto& area : changes)
+            {
+                EXPECT_TRUE (near.contains (area)) << c.what << " at scale " << scale << ": " << area.toString();
+                reported += (juce::int64) area.getWidth() * area.getHeight();
+            }
+            if (juce::String (c.what) == "two apart")
+                EXPECT_LT (reported, 20 * 20 * scale * scale) << "two distant drawings are two small areas";
+        }
+}
+
+// The areas merge: what overlaps becomes one, and a fifth area joins the
+// one it grows least.
+TEST (LayerCanvas, ChangedAreasMergeIntoAFew)
+{
+    LayerCanvas::Changes changes;
+    changes.add ({ 0, 0, 10, 10 });
+    changes.add ({ 5, 5, 10, 10 });
+    ASSERT_EQ (changes.count, 1);
+    EXPECT_EQ (changes.areas[0], juce::Rectangle<int> (0, 0, 15, 15));
+
+    changes.add ({ 100, 0, 10, 10 });
+    changes.add ({ 0, 100, 10, 10 });
+    changes.add ({ 100, 100, 10, 10 });
+    changes.add ({ 102, 112, 4, 4 }); // a fifth, next to the last
+    changes.add ({});
+    ASSERT_EQ (changes.count, 4);
+    juce::RectangleList<int> covered;
+    int total = 0;
+    for (const auto& area : changes)
+    {
+        covered.add (area);
+        total += area.getWidth() * area.getHeight();
+    }
+    EXPECT_TRUE (covered.containsRectangle ({ 100, 100, 10, 16 }));
+    EXPECT_TRUE (covered.containsRectangle ({ 0, 0, 15, 15 }));
+    EXPECT_TRUE (covered.containsRectangle ({ 100, 0, 10, 10 }));
+    EXPECT_TRUE (covered.containsRectangle ({ 0, 100, 10, 10 }));
+    EXPECT_EQ (total, 15 * 15 + 2 * 10 * 10 + 10 * 16); // the fifth joined its neighbour only
+}
+
 TEST (LayerCanvas, FramesAfterTheFirstAllocateNothing)
 {
     const Scene scene;
