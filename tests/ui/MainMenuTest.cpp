@@ -26,9 +26,9 @@ namespace
 class MainMenuTest : public ::testing::Test
 {
 protected:
-    MainView& makeView (const juce::File& userFolder)
+    MainView& makeView (const juce::File& folder)
     {
-        velmora::test::useUserPresetFolder (processor, userFolder);
+        velmora::test::useUserPresetFolder (processor, folder);
         view = std::make_unique<MainView> (processor);
         view->stopTimer();
         view->setVisible (true);

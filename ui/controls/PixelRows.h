@@ -9,7 +9,6 @@
 #include <juce_graphics/juce_graphics.h>
 
 #include <cstring>
-#include <type_traits>
 #include <utility>
 
 namespace velmora::ui::pixelRows
@@ -39,16 +38,6 @@ void overRow (juce::PixelARGB* dest, const juce::PixelARGB* src, int count) noex
 
 namespace detail
 {
-    template <typename Dest>
-    void copyRun (Dest* dest, const juce::PixelARGB* src, int count) noexcept
-    {
-        if constexpr (std::is_same_v<Dest, juce::PixelARGB>)
-            std::memcpy ((void*) dest, src, (size_t) count * sizeof (juce::PixelARGB));
-        else
-            for (int i = 0; i < count; ++i)
-                dest[i].set (src[i]);
-    }
-
     inline bool isClearPair (const juce::PixelARGB* pixels) noexcept
     {
         juce::uint64 both;
@@ -81,26 +70,10 @@ namespace detail
                     ++x;
                 if (x == w)
                     break;
-                if (opacity == 255)
+                while (x < w && src[x].getAlpha() != 0)
                 {
-                    const int start = x;
-                    while (x < w && src[x].getAlpha() == 255)
-                        ++x;
-                    if (x > start)
-                        copyRun (dest + start, src + start, x - start);
-                    while (x < w && src[x].getAlpha() != 255 && src[x].getAlpha() != 0)
-                    {
-                        dest[x].blend (src[x]);
-                        ++x;
-                    }
-                }
-                else
-                {
-                    while (x < w && src[x].getAlpha() != 0)
-                    {
-                        dest[x].blend (src[x], extraAlpha);
-                        ++x;
-                    }
+                    dest[x].blend (src[x], extraAlpha);
+                    ++x;
                 }
             }
         }

@@ -234,7 +234,9 @@ TEST (LayerCanvas, ReportedChangesCoverWhatWasDrawnAndLittleElse)
                 reported += (juce::int64) area.getWidth() * area.getHeight();
             }
             if (juce::String (c.what) == "two apart")
+            {
                 EXPECT_LT (reported, 20 * 20 * scale * scale) << "two distant drawings are two small areas";
+            }
         }
 }
 
