@@ -571,7 +571,9 @@ void EqGraph::paintFromLayers (juce::Graphics& g)
     canvas.add (liveLayer);
     drawSelectedWave (cg);
     canvas.add (responseLayer);
-    HeatDisplay::drawHeatBands (cg, heatCurve.data(), (int) heatCurve.size());
+    // A paint of part of the plot (under the orbit, a hovered node) leaves the strip alone.
+    if (g.getClipBounds().getBottom() > kHeatStripTop)
+        HeatDisplay::drawHeatBands (cg, heatCurve.data(), (int) heatCurve.size());
     canvas.add (stripLayer);
     drawReadout (cg);
     canvas.add (frameLayer);

@@ -241,6 +241,7 @@ private:
     GlowSprites::Layer liveLayer; // this frame's spectrum line and sparks
     GraphCanvas canvas;           // the picture each paint puts together
     SpectrumShade spectrumShade;
+    juce::ColourGradient fillHeat, lineHeat, spectrumFade; // kept, so that a paint allocates none
     LayerInputs curvesInputs, responseInputs, stripInputs;
     int frameY = -1;
     float baseGlowX = 0.0f;            // where baseLayer's glow lies (device pixels)
@@ -303,6 +304,8 @@ private:
     float bandHeatTarget (int band) const;
     float harmonicGainForBand (int band) const;
     juce::ColourGradient makeHeatGradient (float y, float alphaScale, float gain) const;
+    // The heat along the axis at an alpha, rewritten in place each paint.
+    const juce::ColourGradient& heatGradient (juce::ColourGradient& kept, float alphaScale) const;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EqGraph)
 };

@@ -131,6 +131,12 @@ juce::ColourGradient EqGraph::makeHeatGradient (float y, float alphaScale, float
     return HeatDisplay::makeGradient (heatCurve.data(), (int) heatCurve.size(), y, alphaScale, gain, kAxisWidth);
 }
 
+const juce::ColourGradient& EqGraph::heatGradient (juce::ColourGradient& kept, float alphaScale) const
+{
+    HeatDisplay::updateGradient (kept, heatCurve.data(), (int) heatCurve.size(), 0.0f, alphaScale, 1.0f, kAxisWidth);
+    return kept;
+}
+
 float EqGraph::hottestGlowX (float scale) const
 {
     // On the device pixel grid: the glow is far too soft for the rounding to show.
@@ -154,9 +160,13 @@ void EqGraph::drawSpectrumFill (juce::Graphics& g)
         return;
 
     // The heat across the axis, faded into the surface towards the heat strip.
-    const auto heat = makeHeatGradient (0.0f, 0.42f, 1.0f);
-    juce::ColourGradient fade (theme::surface.withAlpha (0.0f), 0.0f, 0.0f, theme::surface, 0.0f, kHeatStripTop, false);
-    fade.addColour (0.7, theme::surface.withAlpha ((juce::uint8) 0xc2));
+    const auto& heat = heatGradient (fillHeat, 0.42f);
+    if (spectrumFade.getNumColours() == 0)
+    {
+        spectrumFade = juce::ColourGradient (theme::surface.withAlpha (0.0f), 0.0f, 0.0f, theme::surface, 0.0f, kHeatStripTop, false);
+        spectrumFade.addColour (0.7, theme::surface.withAlpha ((juce::uint8) 0xc2));
+    }
+    const auto& fade = spectrumFade;
 
     const juce::Rectangle<int> area { 0, 0, (int) kAxisWidth, (int) kSpectrumFillBottom };
 
@@ -204,7 +214,7 @@ void EqGraph::drawSpectrumLineAndSparks (juce::Graphics& g)
             // Only the columns this paint shows.
             const auto shown = (g.getClipBounds().toFloat() * scale).getSmallestIntegerContainer();
             juce::Image::BitmapData pixels (liveLayer.getImageToDrawIn(), juce::Image::BitmapData::readWrite);
-            spectrumLineRaster.render (pixels, makeHeatGradient (0.0f, 1.0f, 1.0f),
+            spectrumLineRaster.render (pixels, heatGradient (lineHeat, 1.0f),
                                        juce::Range<int> (shown.getX() - 1, shown.getRight() + 1),
                                        [this] (juce::Rectangle<int> drawn) { liveLayer.markDrawn (drawn); });
         }
@@ -236,7 +246,9 @@ void EqGraph::drawSelectedWave (juce::Graphics& g)
     in.phase = wavePhase;
 
     SelectedWave::buildPath (in, wavePath);
-    SelectedWave::paint (g, wavePath, SelectedWave::isShaped (in), theme::bandColour (band));
+    // Its glow reaches a few pixels past the path.
+    if (g.getClipBounds().intersects (wavePath.getBounds().expanded (8.0f).getSmallestIntegerContainer()))
+        SelectedWave::paint (g, wavePath, SelectedWave::isShaped (in), theme::bandColour (band));
 }
 
 void EqGraph::drawStripLabels (juce::Graphics& g)

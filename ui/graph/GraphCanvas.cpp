@@ -7,12 +7,17 @@ namespace velmora::ui
 
 void GraphCanvas::begin (int viewWidth, int viewHeight, float newScale, juce::Rectangle<int> shown)
 {
-    context.reset();
-    scale = newScale > 0.0f ? newScale : 1.0f;
-    const int w = juce::jmax (1, (int) std::ceil ((float) viewWidth * scale - 0.001f));
-    const int h = juce::jmax (1, (int) std::ceil ((float) viewHeight * scale - 0.001f));
-    if (! image.isValid() || image.getWidth() != w || image.getHeight() != h)
-        image = juce::Image (juce::Image::RGB, w, h, true, juce::SoftwareImageType());
+    endPaint();
+    newScale = newScale > 0.0f ? newScale : 1.0f;
+    const int w = juce::jmax (1, (int) std::ceil ((float) viewWidth * newScale - 0.001f));
+    const int h = juce::jmax (1, (int) std::ceil ((float) viewHeight * newScale - 0.001f));
+    if (! image.isValid() || image.getWidth() != w || image.getHeight() != h || newScale != scale)
+    {
+        context.reset();
+        if (! image.isValid() || image.getWidth() != w || image.getHeight() != h)
+            image = juce::Image (juce::Image::RGB, w, h, true, juce::SoftwareImageType());
+    }
+    scale = newScale;
 
     shownView = shown.getIntersection ({ viewWidth, viewHeight });
     shownPixels = (shownView.toFloat() * scale).getSmallestIntegerContainer().getIntersection (image.getBounds());
@@ -20,14 +25,28 @@ void GraphCanvas::begin (int viewWidth, int viewHeight, float newScale, juce::Re
 
 juce::Graphics& GraphCanvas::graphics()
 {
+    // Kept from paint to paint while the image and scale stay: each paint
+    // only saves its state and clips it to the part shown.
     if (! context.has_value())
     {
         context.emplace (image);
         context->addTransform (juce::AffineTransform::scale (scale));
-        context->reduceClipRegion (shownView);
         context->setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
     }
+    if (! clipped)
+    {
+        context->saveState();
+        context->reduceClipRegion (shownView);
+        clipped = true;
+    }
     return *context;
+}
+
+void GraphCanvas::endPaint()
+{
+    if (clipped)
+        context->restoreState();
+    clipped = false;
 }
 
 void GraphCanvas::fillShape (SpectrumShade& shade, const juce::Path& shape)
@@ -47,7 +66,7 @@ void GraphCanvas::add (const GlowSprites::Layer& layer)
 
 void GraphCanvas::draw (juce::Graphics& g)
 {
-    context.reset();
+    endPaint();
     if (shownPixels.isEmpty())
         return;
     g.drawImageTransformed (image, juce::AffineTransform::scale (1.0f / scale));

@@ -49,6 +49,9 @@ private:
     float scale = 1.0f;
     juce::Rectangle<int> shownView, shownPixels;
     std::optional<juce::Graphics> context;
+    bool clipped = false; // the context's state saved and clipped for this paint
+
+    void endPaint();
 };
 
 } // namespace velmora::ui

@@ -36,6 +36,20 @@ juce::ColourGradient HeatDisplay::makeGradient (const float* heatCurve, int numV
     return gradient;
 }
 
+void HeatDisplay::updateGradient (juce::ColourGradient& gradient, const float* heatCurve, int numValues, float y,
+                                  float alphaScale, float gain, float width)
+{
+    const bool sameShape = gradient.getNumColours() == numValues && ! gradient.isRadial
+                        && gradient.point1 == juce::Point<float> (0.0f, y) && gradient.point2 == juce::Point<float> (width, y);
+    if (! sameShape)
+    {
+        gradient = makeGradient (heatCurve, numValues, y, alphaScale, gain, width);
+        return;
+    }
+    for (int i = 0; i < numValues; ++i)
+        gradient.setColour (i, heatStopColour (heatCurve[i], alphaScale, gain));
+}
+
 void HeatDisplay::drawHottestGlow (juce::Graphics& g, float x, float hottestHeat)
 {
     const float alpha = hottestGlowAlpha (hottestHeat);

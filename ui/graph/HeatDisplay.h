@@ -25,6 +25,11 @@ struct HeatDisplay
     static juce::ColourGradient makeGradient (const float* heatCurve, int numValues, float y,
                                               float alphaScale, float gain, float width = kWidth);
 
+    // The same gradient written into one made by makeGradient for as many
+    // values, in place (nothing allocated); made anew otherwise.
+    static void updateGradient (juce::ColourGradient& gradient, const float* heatCurve, int numValues, float y,
+                                float alphaScale, float gain, float width);
+
     // The flat warm ellipse centred at x (the hottest frequency's position).
     static void drawHottestGlow (juce::Graphics& g, float x, float hottestHeat);
 

@@ -12,10 +12,17 @@ namespace
     // The colours a linear gradient gives along one axis of the picture, one
     // per pixel, looked up as the software renderer's gradient fill does.
     void gradientAlong (const juce::ColourGradient& gradient, float scale, bool vertical, int count,
-                        juce::HeapBlock<juce::PixelARGB>& lookup, juce::uint32* out)
+                        std::vector<juce::PixelARGB>& lookup, juce::uint32* out)
     {
+        // As long a table as ColourGradient::createLookupTable makes for the
+        // transform, in storage that is kept.
         const auto transform = juce::AffineTransform::scale (scale);
-        const int entries = gradient.createLookupTable (transform, lookup);
+        const int entries = juce::jlimit (1, juce::jmax (1, (gradient.getNumColours() - 1) << 8),
+                                          3 * (int) gradient.point1.transformedBy (transform)
+                                                         .getDistanceFrom (gradient.point2.transformedBy (transform)));
+        if (lookup.size() < (size_t) entries)
+            lookup.resize ((size_t) entries);
+        gradient.createLookupTable (lookup.data(), entries);
         const int last = entries - 1;
 
         const auto p1 = gradient.point1.transformedBy (transform);
@@ -28,14 +35,40 @@ namespace
         const int start = juce::roundToInt (from * (float) step);
 
         for (int i = 0; i < count; ++i)
-            out[i] = lookup[juce::jlimit (0, last, (i * step - start) >> bits)].getNativeARGB();
+            out[i] = lookup[(size_t) juce::jlimit (0, last, (i * step - start) >> bits)].getNativeARGB();
+    }
+}
+
+bool SpectrumShade::GradientKey::matches (const juce::ColourGradient& gradient) const noexcept
+{
+    if (values.size() != 5 + 2 * (size_t) gradient.getNumColours())
+        return false;
+    size_t i = 0;
+    const auto same = [this, &i] (double v) { return values[i++] == v; };
+    bool equal = same (gradient.point1.x) && same (gradient.point1.y) && same (gradient.point2.x) && same (gradient.point2.y)
+              && same (gradient.isRadial ? 1.0 : 0.0);
+    for (int c = 0; equal && c < gradient.getNumColours(); ++c)
+        equal = same (gradient.getColourPosition (c)) && same ((double) gradient.getColour (c).getARGB());
+    return equal;
+}
+
+void SpectrumShade::GradientKey::take (const juce::ColourGradient& gradient)
+{
+    values.clear();
+    for (const double v : { (double) gradient.point1.x, (double) gradient.point1.y, (double) gradient.point2.x,
+                            (double) gradient.point2.y, gradient.isRadial ? 1.0 : 0.0 })
+        values.push_back (v);
+    for (int c = 0; c < gradient.getNumColours(); ++c)
+    {
+        values.push_back (gradient.getColourPosition (c));
+        values.push_back ((double) gradient.getColour (c).getARGB());
     }
 }
 
 bool SpectrumShade::update (const juce::ColourGradient& heat, const juce::ColourGradient& fade,
                             juce::Rectangle<int> newArea, float newScale)
 {
-    if (! columns.empty() && newArea == area && newScale == scale && heat == shownHeat && fade == shownFade)
+    if (! columns.empty() && newArea == area && newScale == scale && shownHeat.matches (heat) && shownFade.matches (fade))
         return false;
 
     const int w = juce::jmax (1, (int) std::ceil ((float) newArea.getWidth() * newScale));
@@ -47,8 +80,8 @@ bool SpectrumShade::update (const juce::ColourGradient& heat, const juce::Colour
     area = newArea;
     scale = newScale;
     pixels = { juce::roundToInt ((float) area.getX() * scale), juce::roundToInt ((float) area.getY() * scale), w, h };
-    shownHeat = heat;
-    shownFade = fade;
+    shownHeat.take (heat);
+    shownFade.take (fade);
 
     // The gradients are given in view pixels relative to the area.
     auto heatHere = heat, fadeHere = fade;

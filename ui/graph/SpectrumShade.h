@@ -31,10 +31,18 @@ public:
     void fillInto (juce::Image& canvas, juce::Rectangle<int> canvasArea, const juce::Path& shape);
 
 private:
-    juce::ColourGradient shownHeat, shownFade;
+    // What a gradient was, kept without copying the gradient (which allocates).
+    struct GradientKey
+    {
+        std::vector<double> values;
+        bool matches (const juce::ColourGradient& gradient) const noexcept;
+        void take (const juce::ColourGradient& gradient);
+    };
+
+    GradientKey shownHeat, shownFade;
     juce::Rectangle<int> area, pixels; // the shade's area in view and in device pixels
     float scale = 0.0f;
-    juce::HeapBlock<juce::PixelARGB> lookup;
+    std::vector<juce::PixelARGB> lookup;
     std::vector<juce::uint32> columns, rows; // native ARGB
     std::vector<juce::PixelARGB> run;         // one run of a row's shade, its storage kept
 };
