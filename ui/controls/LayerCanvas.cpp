@@ -167,12 +167,7 @@ void LayerCanvas::copyFrom (const juce::Image& layer, juce::Rectangle<int> pixel
     jassert (fits (layer));
     if (pixelArea.isEmpty())
         return;
-    auto source = layer; // shares the pixels
-    const juce::Image::BitmapData from (source, pixelArea.getX(), pixelArea.getY(), pixelArea.getWidth(),
-                                        pixelArea.getHeight(), juce::Image::BitmapData::readOnly);
-    juce::Image::BitmapData to (image, pixelArea.getX(), pixelArea.getY(), pixelArea.getWidth(), pixelArea.getHeight(),
-                                juce::Image::BitmapData::writeOnly);
-    pixelRows::copy (to, from);
+    pixelRows::copyArea (image, pixelArea.getPosition(), layer, pixelArea);
     noteChange (pixelArea);
 }
 
@@ -186,12 +181,7 @@ void LayerCanvas::blend (const juce::Image& layer, juce::Rectangle<int> pixelAre
     jassert (fits (layer));
     if (pixelArea.isEmpty())
         return;
-    auto source = layer; // shares the pixels
-    const juce::Image::BitmapData from (source, pixelArea.getX(), pixelArea.getY(), pixelArea.getWidth(),
-                                        pixelArea.getHeight(), juce::Image::BitmapData::readOnly);
-    juce::Image::BitmapData to (image, pixelArea.getX(), pixelArea.getY(), pixelArea.getWidth(), pixelArea.getHeight(),
-                                juce::Image::BitmapData::readWrite);
-    pixelRows::blend (to, from);
+    pixelRows::blendArea (image, pixelArea.getPosition(), layer, pixelArea);
     noteChange (pixelArea);
 }
 

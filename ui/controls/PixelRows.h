@@ -9,7 +9,6 @@
 #include <juce_graphics/juce_graphics.h>
 
 #include <cstring>
-#include <utility>
 
 namespace velmora::ui::pixelRows
 {
@@ -93,14 +92,21 @@ inline void blend (juce::Image::BitmapData& to, const juce::Image::BitmapData& f
 
 namespace detail
 {
-    // The area clipped to `from`, then its place clipped to `to`; the two
-    // equal areas, or empty ones when nothing is left.
-    inline std::pair<juce::Rectangle<int>, juce::Rectangle<int>> placeArea (const juce::Image& to, juce::Point<int> position,
-                                                                           const juce::Image& from, juce::Rectangle<int> area) noexcept
+    // The area clipped to `from`, then its place clipped to `to`: the
+    // operation gets the pixels of both, unless nothing is left.
+    template <typename Operation>
+    void onPlacedArea (juce::Image& to, juce::Point<int> position, const juce::Image& from, juce::Rectangle<int> area,
+                       Operation&& operation)
     {
         const auto within = area.getIntersection (from.getBounds());
-        const auto placed = (within + (position - area.getPosition())).getIntersection (to.getBounds());
-        return { placed, placed + (area.getPosition() - position) };
+        const auto target = (within + (position - area.getPosition())).getIntersection (to.getBounds());
+        if (target.isEmpty())
+            return;
+        const auto source = target + (area.getPosition() - position);
+        juce::Image::BitmapData t (to, target.getX(), target.getY(), target.getWidth(), target.getHeight(),
+                                   juce::Image::BitmapData::readWrite);
+        const juce::Image::BitmapData f (from, source.getX(), source.getY(), source.getWidth(), source.getHeight());
+        operation (t, f);
     }
 }
 
@@ -109,22 +115,12 @@ namespace detail
 // scale that land pixel for pixel.
 inline void copyArea (juce::Image& to, juce::Point<int> position, const juce::Image& from, juce::Rectangle<int> area)
 {
-    const auto [target, source] = detail::placeArea (to, position, from, area);
-    if (target.isEmpty())
-        return;
-    juce::Image::BitmapData t (to, target.getX(), target.getY(), target.getWidth(), target.getHeight(), juce::Image::BitmapData::readWrite);
-    const juce::Image::BitmapData f (from, source.getX(), source.getY(), source.getWidth(), source.getHeight());
-    copy (t, f);
+    detail::onPlacedArea (to, position, from, area, [] (auto& t, const auto& f) { copy (t, f); });
 }
 
 inline void blendArea (juce::Image& to, juce::Point<int> position, const juce::Image& from, juce::Rectangle<int> area)
 {
-    const auto [target, source] = detail::placeArea (to, position, from, area);
-    if (target.isEmpty())
-        return;
-    juce::Image::BitmapData t (to, target.getX(), target.getY(), target.getWidth(), target.getHeight(), juce::Image::BitmapData::readWrite);
-    const juce::Image::BitmapData f (from, source.getX(), source.getY(), source.getWidth(), source.getHeight());
-    blend (t, f);
+    detail::onPlacedArea (to, position, from, area, [] (auto& t, const auto& f) { blend (t, f); });
 }
 
 } // namespace velmora::ui::pixelRows

@@ -151,25 +151,30 @@ TEST (SpectrumLine, DrawsOnlyTheColumnsAskedForAndReportsWhatItDrew)
 // A curve that turns back or comes in pieces is left to the renderer's strokes.
 TEST (SpectrumLine, RefusesACurveThatDoesNotRunLeftToRight)
 {
+    struct Refused
+    {
+        const char* what;
+        std::vector<std::vector<juce::Point<float>>> pieces;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const Refused refused[] {
+        { "turning back", { { { 10.0f, 50.0f }, { 200.0f, 60.0f }, { 150.0f, 70.0f } } } },
+        { "in two pieces", { { { 10.0f, 50.0f }, { 100.0f, 60.0f } }, { { 120.0f, 50.0f }, { 200.0f, 60.0f } } } },
+        { "not a number", { { { 10.0f, 50.0f }, { 100.0f, nan } } } },
+        { "empty", {} },
+    };
+
     SpectrumLine line;
-    juce::Path back;
-    back.startNewSubPath (10.0f, 50.0f);
-    back.lineTo (200.0f, 60.0f);
-    back.lineTo (150.0f, 70.0f);
-    EXPECT_FALSE (line.setCurve (back, 1.0f));
-
-    juce::Path pieces;
-    pieces.startNewSubPath (10.0f, 50.0f);
-    pieces.lineTo (100.0f, 60.0f);
-    pieces.startNewSubPath (120.0f, 50.0f);
-    pieces.lineTo (200.0f, 60.0f);
-    EXPECT_FALSE (line.setCurve (pieces, 1.0f));
-
-    juce::Path nowhere;
-    nowhere.startNewSubPath (10.0f, 50.0f);
-    nowhere.lineTo (100.0f, std::numeric_limits<float>::quiet_NaN());
-    EXPECT_FALSE (line.setCurve (nowhere, 1.0f));
-
-    EXPECT_FALSE (line.setCurve (juce::Path(), 1.0f));
+    for (const auto& r : refused)
+    {
+        juce::Path curve;
+        for (const auto& piece : r.pieces)
+        {
+            curve.startNewSubPath (piece.front());
+            for (size_t i = 1; i < piece.size(); ++i)
+                curve.lineTo (piece[i]);
+        }
+        EXPECT_FALSE (line.setCurve (curve, 1.0f)) << r.what;
+    }
     EXPECT_TRUE (line.setCurve (spectrumCurve (shapes[0].y), 1.0f));
 }
