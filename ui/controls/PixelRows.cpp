@@ -2,7 +2,9 @@
 
 #include <cstring>
 
-#if defined (__x86_64__) || defined (_M_X64)
+// SSE2 is in every x86-64 processor; the 3-byte path's byte shuffles need
+// SSSE3, compiled for it alone and taken when the processor has it.
+#if (defined (__x86_64__) || defined (_M_X64)) && (defined (__GNUC__) || defined (__clang__))
  #define VELMORA_PIXEL_ROWS_SSE 1
  #include <emmintrin.h>
  #include <tmmintrin.h>
