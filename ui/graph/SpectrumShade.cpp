@@ -3,6 +3,7 @@
 #include "ui/controls/PixelRows.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace velmora::ui
 {
@@ -108,6 +109,13 @@ namespace
         {
         }
 
+        juce::uint32 overNative (juce::uint32 under) const noexcept
+        {
+            const juce::uint32 even = (overEven + (((under & 0x00ff00ffu) * keep) >> 8)) & 0x00ff00ffu;
+            const juce::uint32 odd = (overOdd + ((((under >> 8) & 0x00ff00ffu) * keep) >> 8)) & 0x00ff00ffu;
+            return even | (odd << 8);
+        }
+
         juce::PixelARGB over (juce::uint32 under) const noexcept
         {
             const juce::uint32 even = (overEven + (((under & 0x00ff00ffu) * keep) >> 8)) & 0x00ff00ffu;
@@ -163,8 +171,14 @@ namespace
 
         void handleEdgeTableLineFull (int x, int width) noexcept
         {
+            // A plain loop over the row's heat, which the compiler widens.
+            const auto* under = columns + (x - shade.getX());
+            const RowFade f = fade;
             for (int i = 0; i < width; ++i)
-                run[i] = shadeAt (x + i);
+            {
+                const juce::uint32 native = f.overNative (under[i]);
+                std::memcpy (static_cast<void*> (run + i), &native, sizeof (native));
+            }
             pixelRows::overRow (line + x, run, width);
         }
     };
