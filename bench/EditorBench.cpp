@@ -171,9 +171,10 @@ void steadyState (benchmark::State& state)
         state.counters["vs_full_pct"] = share;
         // Targets: a quarter of repainting everything, and at most a tenth
         // of a core at scale 1 and three tenths at scale 2.
+        // Each said on its own.
         const double coreLimit = scale == 1.0f ? 10.0 : (scale == 2.0f ? 30.0 : 100.0);
-        const bool met = share <= 25.0 && core <= coreLimit;
-        state.SetLabel (met ? "targets met" : "targets missed");
+        state.SetLabel (std::string (core <= coreLimit ? "core target met" : "core target missed")
+                        + (share <= 25.0 ? ", share of a full repaint met" : ", share of a full repaint missed"));
     }
 }
 
