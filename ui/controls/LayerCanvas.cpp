@@ -362,6 +362,12 @@ void LayerCanvas::stamp (GlowSprites::Shape spriteShape, juce::Point<float> cent
     noteChange (touched + clip.getPosition());
 }
 
+void LayerCanvas::draw (juce::Graphics& g) const
+{
+    if (image.isValid())
+        g.drawImageTransformed (image, juce::AffineTransform::scale (1.0f / scale));
+}
+
 void LayerCanvas::draw (juce::Graphics& g, juce::Point<int> position, float opacity) const
 {
     if (! image.isValid())

@@ -92,7 +92,9 @@ public:
 
     // Draws the canvas over the view's area: at the view's origin, or at a
     // position in the graphics' coordinates and with an opacity.
-    void draw (juce::Graphics& g) const { draw (g, {}, 1.0f); }
+    // The first, at the graphics' own opacity (full at the start of a
+    // view's paint: setting it would cost the renderer a saved state).
+    void draw (juce::Graphics& g) const;
     void draw (juce::Graphics& g, juce::Point<int> position, float opacity) const;
 
 private:

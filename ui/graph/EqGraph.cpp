@@ -112,6 +112,10 @@ EqGraph::EqGraph (VelmoraProcessor& p) : processor (p)
     hintWidth = detailFont.getStringWidthFloat ("fine 0.1 dB");
 
     setOpaque (true);
+    // Cached, every paint is one picture of exactly the view's size, so the
+    // renderer need not clip to the bounds first; drawn directly, the paint
+    // clips itself.
+    setPaintingIsUnclipped (true);
 
     checkParameters();
     rebuildCurves();
@@ -534,7 +538,14 @@ void EqGraph::updateLayers (float scale)
 void EqGraph::paint (juce::Graphics& g)
 {
     if (layerCaching)
+    {
+        shownArea = g.getClipBounds();
         return paintFromLayers (g);
+    }
+
+    juce::Graphics::ScopedSaveState saved (g);
+    g.reduceClipRegion (getLocalBounds());
+    shownArea = g.getClipBounds();
 
     drawBackdrop (g);
     drawSpectrumFill (g);
@@ -559,7 +570,7 @@ void EqGraph::paintFromLayers (juce::Graphics& g)
     // then the whole drawn with one copy. The canvas lands on the device
     // pixel grid; a view placed between device pixels rounds it rather
     // than resampling.
-    canvas.begin (getWidth(), getHeight(), scale, g.getClipBounds());
+    canvas.begin (getWidth(), getHeight(), scale, shownArea);
     auto& cg = canvas.graphics();
     canvas.add (baseLayer);
     drawSpectrumFill (cg);
@@ -572,7 +583,7 @@ void EqGraph::paintFromLayers (juce::Graphics& g)
     drawSelectedWave (cg);
     canvas.add (responseLayer);
     // A paint of part of the plot (under the orbit, a hovered node) leaves the strip alone.
-    if (g.getClipBounds().getBottom() > kHeatStripTop)
+    if (shownArea.getBottom() > kHeatStripTop)
         HeatDisplay::drawHeatBands (cg, heatCurve.data(), (int) heatCurve.size());
     canvas.add (stripLayer);
     drawReadout (cg);

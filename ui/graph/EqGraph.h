@@ -240,6 +240,7 @@ private:
     GraphLayer stripLayer;    // the heat strip's markers and captions
     GlowSprites::Layer liveLayer; // this frame's spectrum line and sparks
     GraphCanvas canvas;           // the picture each paint puts together
+    juce::Rectangle<int> shownArea; // what the paint in progress shows
     SpectrumShade spectrumShade;
     juce::ColourGradient fillHeat, lineHeat, spectrumFade; // kept, so that a paint allocates none
     LayerInputs curvesInputs, responseInputs, stripInputs;

@@ -212,7 +212,7 @@ void EqGraph::drawSpectrumLineAndSparks (juce::Graphics& g)
         if (spectrumLineRaster.setCurve (spectrumLine, scale))
         {
             // Only the columns this paint shows.
-            const auto shown = (g.getClipBounds().toFloat() * scale).getSmallestIntegerContainer();
+            const auto shown = (shownArea.toFloat() * scale).getSmallestIntegerContainer();
             juce::Image::BitmapData pixels (liveLayer.getImageToDrawIn(), juce::Image::BitmapData::readWrite);
             spectrumLineRaster.render (pixels, heatGradient (lineHeat, 1.0f),
                                        juce::Range<int> (shown.getX() - 1, shown.getRight() + 1),
@@ -246,8 +246,8 @@ void EqGraph::drawSelectedWave (juce::Graphics& g)
     in.phase = wavePhase;
 
     SelectedWave::buildPath (in, wavePath);
-    // Its glow reaches a few pixels past the path.
-    if (g.getClipBounds().intersects (wavePath.getBounds().expanded (8.0f).getSmallestIntegerContainer()))
+    // Its widest stroke reaches 2.5 px past the path.
+    if (shownArea.intersects (wavePath.getBounds().expanded (3.0f).getSmallestIntegerContainer()))
         SelectedWave::paint (g, wavePath, SelectedWave::isShaped (in), theme::bandColour (band));
 }
 

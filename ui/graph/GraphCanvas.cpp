@@ -7,7 +7,6 @@ namespace velmora::ui
 
 void GraphCanvas::begin (int viewWidth, int viewHeight, float newScale, juce::Rectangle<int> shown)
 {
-    endPaint();
     newScale = newScale > 0.0f ? newScale : 1.0f;
     const int w = juce::jmax (1, (int) std::ceil ((float) viewWidth * newScale - 0.001f));
     const int h = juce::jmax (1, (int) std::ceil ((float) viewHeight * newScale - 0.001f));
@@ -19,34 +18,22 @@ void GraphCanvas::begin (int viewWidth, int viewHeight, float newScale, juce::Re
     }
     scale = newScale;
 
-    shownView = shown.getIntersection ({ viewWidth, viewHeight });
-    shownPixels = (shownView.toFloat() * scale).getSmallestIntegerContainer().getIntersection (image.getBounds());
+    shownPixels = (shown.getIntersection ({ viewWidth, viewHeight }).toFloat() * scale).getSmallestIntegerContainer().getIntersection (image.getBounds());
 }
 
 juce::Graphics& GraphCanvas::graphics()
 {
-    // Kept from paint to paint while the image and scale stay: each paint
-    // only saves its state and clips it to the part shown.
+    // Kept from paint to paint while the image and scale stay, and never
+    // clipped: what it draws outside the part shown is never shown, and the
+    // next paint lays the still pictures over its own part first. (Saving and
+    // clipping its state would cost the renderer two objects a paint.)
     if (! context.has_value())
     {
         context.emplace (image);
         context->addTransform (juce::AffineTransform::scale (scale));
         context->setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
     }
-    if (! clipped)
-    {
-        context->saveState();
-        context->reduceClipRegion (shownView);
-        clipped = true;
-    }
     return *context;
-}
-
-void GraphCanvas::endPaint()
-{
-    if (clipped)
-        context->restoreState();
-    clipped = false;
 }
 
 void GraphCanvas::fillShape (SpectrumShade& shade, const juce::Path& shape)
@@ -66,7 +53,6 @@ void GraphCanvas::add (const GlowSprites::Layer& layer)
 
 void GraphCanvas::draw (juce::Graphics& g)
 {
-    endPaint();
     if (shownPixels.isEmpty())
         return;
     g.drawImageTransformed (image, juce::AffineTransform::scale (1.0f / scale));

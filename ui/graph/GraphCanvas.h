@@ -27,8 +27,8 @@ public:
     // the view it shows (view coordinates).
     void begin (int viewWidth, int viewHeight, float scale, juce::Rectangle<int> shown);
 
-    // A graphics context on the canvas in view coordinates, clipped to the
-    // part shown.
+    // A graphics context on the canvas in view coordinates (not clipped to
+    // the part shown).
     juce::Graphics& graphics();
 
     // The spectrum's shape filled with its shade (of the canvas's scale).
@@ -42,16 +42,11 @@ public:
     // maps the view at the canvas's scale.
     void draw (juce::Graphics& g);
 
-    const juce::Image& getImage() const noexcept { return image; }
-
 private:
     juce::Image image;
     float scale = 1.0f;
-    juce::Rectangle<int> shownView, shownPixels;
+    juce::Rectangle<int> shownPixels;
     std::optional<juce::Graphics> context;
-    bool clipped = false; // the context's state saved and clipped for this paint
-
-    void endPaint();
 };
 
 } // namespace velmora::ui
