@@ -405,6 +405,49 @@ TEST_F (GraphLayers, CachedLayersAndSpritesMatchDirectDrawingWhilePlaying)
     }
 }
 
+// The graph paints without the renderer clipping it to its bounds: whether
+// cached or drawn directly, nothing of it lands outside them, at scales
+// where its edges fall between device pixels too.
+TEST_F (GraphLayers, PaintsNothingOutsideItsBounds)
+{
+    setGlobal ("air_mid", 80.0f);
+    setGlobal ("air_high", 80.0f);
+    heatBand (2, 640.0f);
+    graph.setSelectedBand (2);
+    frames (40, 0.5f);
+
+    const juce::Colour background (0xff204060);
+    struct Parent : juce::Component
+    {
+        explicit Parent (juce::Colour c) : colour (c) {}
+        void paint (juce::Graphics& g) override { g.fillAll (colour); }
+        juce::Colour colour;
+    } parent (background);
+    parent.setSize (graph.getWidth() + 26, graph.getHeight() + 30);
+    const auto placed = graph.getBounds();
+    parent.addAndMakeVisible (graph);
+    graph.setTopLeftPosition (13, 15);
+
+    for (const bool cached : { true, false })
+        for (const float scale : { 0.75f, 1.0f, 1.25f, 2.0f })
+        {
+            SCOPED_TRACE (juce::String (cached ? "cached" : "direct") + " at scale " + juce::String (scale));
+            graph.setLayerCaching (cached);
+            const auto image = velmora::test::renderAtScale (parent, scale, juce::Colours::black);
+            // One device pixel of the edge may be shared with the parent.
+            const auto inside = (graph.getBounds().toFloat() * scale).expanded (1.0f).getSmallestIntegerContainer();
+            int outside = 0;
+            for (int y = 0; y < image.getHeight(); ++y)
+                for (int x = 0; x < image.getWidth(); ++x)
+                    if (! inside.contains (x, y) && image.getPixelAt (x, y) != background)
+                        ++outside;
+            EXPECT_EQ (outside, 0);
+        }
+    graph.setLayerCaching (true);
+    parent.removeChildComponent (&graph);
+    graph.setBounds (placed);
+}
+
 // A paint that shows only part of the graph (under the orbit, a hovered
 // node) puts together only that part; inside it, the pixels are those of a
 // paint of the whole graph, and outside it the view's pixels stay.
