@@ -1,5 +1,7 @@
 #include "ui/graph/GraphCanvas.h"
 
+#include "ui/controls/LayerSize.h"
+
 #include <cmath>
 
 namespace velmora::ui
@@ -8,8 +10,8 @@ namespace velmora::ui
 void GraphCanvas::begin (int viewWidth, int viewHeight, float newScale, juce::Rectangle<int> shown)
 {
     newScale = newScale > 0.0f ? newScale : 1.0f;
-    const int w = juce::jmax (1, (int) std::ceil ((float) viewWidth * newScale - 0.001f));
-    const int h = juce::jmax (1, (int) std::ceil ((float) viewHeight * newScale - 0.001f));
+    const int w = layerPixels (viewWidth, newScale);
+    const int h = layerPixels (viewHeight, newScale);
     if (! image.isValid() || image.getWidth() != w || image.getHeight() != h || newScale != scale)
     {
         context.reset();

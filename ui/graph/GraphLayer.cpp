@@ -1,5 +1,7 @@
 #include "ui/graph/GraphLayer.h"
 
+#include "ui/controls/LayerSize.h"
+
 #include "ui/controls/PixelRows.h"
 
 #include <cmath>
@@ -20,8 +22,8 @@ bool GraphLayer::needsRedraw (juce::Rectangle<int> newBounds, float newScale) co
 
 void GraphLayer::beginRedraw (juce::Rectangle<int> newBounds, float newScale)
 {
-    const int w = juce::jmax (1, (int) std::ceil ((float) newBounds.getWidth() * newScale));
-    const int h = juce::jmax (1, (int) std::ceil ((float) newBounds.getHeight() * newScale));
+    const int w = layerPixels (newBounds.getWidth(), newScale);
+    const int h = layerPixels (newBounds.getHeight(), newScale);
 
     const auto format = contents == Contents::opaque ? juce::Image::RGB : juce::Image::ARGB;
     if (! image.isValid() || image.getWidth() != w || image.getHeight() != h || image.getFormat() != format)

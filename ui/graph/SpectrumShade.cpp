@@ -1,5 +1,7 @@
 #include "ui/graph/SpectrumShade.h"
 
+#include "ui/controls/LayerSize.h"
+
 #include "ui/controls/PixelRows.h"
 
 #include <cmath>
@@ -72,8 +74,8 @@ bool SpectrumShade::update (const juce::ColourGradient& heat, const juce::Colour
     if (! columns.empty() && newArea == area && newScale == scale && shownHeat.matches (heat) && shownFade.matches (fade))
         return false;
 
-    const int w = juce::jmax (1, (int) std::ceil ((float) newArea.getWidth() * newScale));
-    const int h = juce::jmax (1, (int) std::ceil ((float) newArea.getHeight() * newScale));
+    const int w = layerPixels (newArea.getWidth(), newScale);
+    const int h = layerPixels (newArea.getHeight(), newScale);
     columns.resize ((size_t) w);
     rows.resize ((size_t) h);
     run.reserve ((size_t) w);
