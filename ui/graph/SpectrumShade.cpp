@@ -1,7 +1,6 @@
 #include "ui/graph/SpectrumShade.h"
 
 #include "ui/controls/LayerSize.h"
-
 #include "ui/controls/PixelRows.h"
 
 #include <cmath>
