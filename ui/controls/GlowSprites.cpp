@@ -195,17 +195,21 @@ namespace
 
 juce::Path GlowSprites::makeStarPath (juce::Point<float> centre, float r, float bow)
 {
+    juce::Path star;
+    addStarPath (star, centre, r, bow);
+    return star;
+}
+
+void GlowSprites::addStarPath (juce::Path& path, juce::Point<float> centre, float r, float bow)
+{
     const float cx = centre.x, cy = centre.y;
     const float k = bow * r;
-
-    juce::Path star;
-    star.startNewSubPath (cx, cy - r);
-    star.quadraticTo (cx + k, cy - k, cx + r, cy);
-    star.quadraticTo (cx + k, cy + k, cx, cy + r);
-    star.quadraticTo (cx - k, cy + k, cx - r, cy);
-    star.quadraticTo (cx - k, cy - k, cx, cy - r);
-    star.closeSubPath();
-    return star;
+    path.startNewSubPath (cx, cy - r);
+    path.quadraticTo (cx + k, cy - k, cx + r, cy);
+    path.quadraticTo (cx + k, cy + k, cx, cy + r);
+    path.quadraticTo (cx - k, cy + k, cx - r, cy);
+    path.quadraticTo (cx - k, cy - k, cx, cy - r);
+    path.closeSubPath();
 }
 
 juce::Rectangle<int> GlowSprites::stamp (juce::Image::BitmapData& target, Shape shape, juce::Point<float> centre,

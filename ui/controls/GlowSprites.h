@@ -56,6 +56,8 @@ public:
     // on the diagonal: the sparkle's star with a bow of 0.28, the air sparks'
     // with 0.16.
     static juce::Path makeStarPath (juce::Point<float> centre, float radius, float bow);
+    // The same star added to a path (whose storage a caller may keep).
+    static void addStarPath (juce::Path& path, juce::Point<float> centre, float radius, float bow);
 
     // Side of a master mask in pixels, and the unit radius inside it.
     static constexpr int kMasterRadius = 64;

@@ -149,14 +149,8 @@ void AirSparks::paint (juce::Graphics& g)
         g.fillEllipse (s.x - glow, s.y - glow, 2.0f * glow, 2.0f * glow);
 
         // Four-pointed star, each quarter bowed in towards the centre.
-        const float k = 0.16f * r;
         star.clear();
-        star.startNewSubPath (s.x, s.y - r);
-        star.quadraticTo (s.x + k, s.y - k, s.x + r, s.y);
-        star.quadraticTo (s.x + k, s.y + k, s.x, s.y + r);
-        star.quadraticTo (s.x - k, s.y + k, s.x - r, s.y);
-        star.quadraticTo (s.x - k, s.y - k, s.x, s.y - r);
-        star.closeSubPath();
+        GlowSprites::addStarPath (star, { s.x, s.y }, r, 0.16f);
         g.setColour (s.colour.withAlpha (c));
         g.fillPath (star);
 
