@@ -41,11 +41,15 @@ bool SpectrumLine::setCurve (const juce::Path& curve, float newScale)
     constexpr float tolerance = 0.15f;
     const auto cuts = [] (float bend, float factor)
     {
-        return juce::jlimit (1, 64, (int) std::ceil (std::sqrt (factor * bend / (4.0f * tolerance))));
+        const float n = std::ceil (std::sqrt (factor * bend / (4.0f * tolerance)));
+        return n < 64.0f ? juce::jmax (1, (int) n) : 64; // a curve bent by NaN is refused point by point
     };
-    const auto add = [this] (float x, float y)
+    // Far beyond any view, a point is refused rather than rasterised (its
+    // rows would not fit an int).
+    const auto usable = [] (float v) { return std::abs (v) < 1.0e6f; };
+    const auto add = [this, usable] (float x, float y)
     {
-        if (! (x >= xs.back()) || ! std::isfinite (y) || ! std::isfinite (x))
+        if (! (x >= xs.back()) || ! usable (x) || ! usable (y))
             return false;
         xs.push_back (x);
         ys.push_back (y);
@@ -59,8 +63,8 @@ bool SpectrumLine::setCurve (const juce::Path& curve, float newScale)
         switch (it.elementType)
         {
             case juce::Path::Iterator::startNewSubPath:
-                if (! xs.empty() || ! std::isfinite (p1.x) || ! std::isfinite (p1.y))
-                    return false; // a second piece
+                if (! xs.empty() || ! usable (p1.x) || ! usable (p1.y))
+                    return false; // a second piece, or nowhere
                 xs.push_back (p1.x);
                 ys.push_back (p1.y);
                 break;

@@ -39,7 +39,8 @@ public:
 
     // Flattens the curve (view coordinates) for a device scale, to within
     // 0.15 device pixels (the stroker's own flattening strays further). False when the curve doesn't run left to
-    // right all along in one piece (it then has to be stroked as a path).
+    // right all along in one piece, or lies far beyond any view (it then has
+    // to be stroked as a path).
     bool setCurve (const juce::Path& curve, float scale);
 
     // Lays the strokes over clear pixels of an ARGB image whose pixel (0, 0)

@@ -151,30 +151,33 @@ TEST (SpectrumLine, DrawsOnlyTheColumnsAskedForAndReportsWhatItDrew)
 // A curve that turns back or comes in pieces is left to the renderer's strokes.
 TEST (SpectrumLine, RefusesACurveThatDoesNotRunLeftToRight)
 {
-    struct Refused
-    {
-        const char* what;
-        std::vector<std::vector<juce::Point<float>>> pieces;
-    };
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    const Refused refused[] {
-        { "turning back", { { { 10.0f, 50.0f }, { 200.0f, 60.0f }, { 150.0f, 70.0f } } } },
-        { "in two pieces", { { { 10.0f, 50.0f }, { 100.0f, 60.0f } }, { { 120.0f, 50.0f }, { 200.0f, 60.0f } } } },
-        { "not a number", { { { 10.0f, 50.0f }, { 100.0f, nan } } } },
-        { "empty", {} },
+    const auto lines = [] (std::initializer_list<std::initializer_list<juce::Point<float>>> pieces)
+    {
+        juce::Path curve;
+        for (const auto& piece : pieces)
+        {
+            curve.startNewSubPath (*piece.begin());
+            for (auto p = piece.begin() + 1; p != piece.end(); ++p)
+                curve.lineTo (*p);
+        }
+        return curve;
+    };
+    juce::Path bentByNaN;
+    bentByNaN.startNewSubPath (10.0f, 50.0f);
+    bentByNaN.quadraticTo (50.0f, nan, 100.0f, 60.0f);
+
+    const std::pair<const char*, juce::Path> refused[] {
+        { "turning back", lines ({ { { 10.0f, 50.0f }, { 200.0f, 60.0f }, { 150.0f, 70.0f } } }) },
+        { "in two pieces", lines ({ { { 10.0f, 50.0f }, { 100.0f, 60.0f } }, { { 120.0f, 50.0f }, { 200.0f, 60.0f } } }) },
+        { "not a number", lines ({ { { 10.0f, 50.0f }, { 100.0f, nan } } }) },
+        { "far off", lines ({ { { 10.0f, 50.0f }, { 100.0f, 3.0e9f } } }) },
+        { "bent by a NaN", bentByNaN },
+        { "empty", juce::Path() },
     };
 
     SpectrumLine line;
-    for (const auto& r : refused)
-    {
-        juce::Path curve;
-        for (const auto& piece : r.pieces)
-        {
-            curve.startNewSubPath (piece.front());
-            for (size_t i = 1; i < piece.size(); ++i)
-                curve.lineTo (piece[i]);
-        }
-        EXPECT_FALSE (line.setCurve (curve, 1.0f)) << r.what;
-    }
+    for (const auto& [what, curve] : refused)
+        EXPECT_FALSE (line.setCurve (curve, 1.0f)) << what;
     EXPECT_TRUE (line.setCurve (spectrumCurve (shapes[0].y), 1.0f));
 }
