@@ -356,30 +356,18 @@ void GlowSprites::Layer::drawInto (juce::Image& canvas, juce::Rectangle<int> can
     });
 }
 
-void GlowSprites::Layer::draw (juce::Graphics& g)
+void GlowSprites::Layer::draw (juce::Graphics& g) const
 {
     if (drawn.isEmpty())
         return;
 
-    const auto toView = juce::AffineTransform::scale (1.0f / scale).translated (area.getX(), area.getY());
-    g.setOpacity (1.0f);
-
-    // A part whose bounds are mostly drawn in is drawn on its own; sparse
-    // tiles over a larger part, through a clip of those tiles.
+    // The part drawn in, as one image draw.
     const auto part = drawn.getBounds();
-    if (2 * drawn.getMarkedPixels() >= (long long) part.getWidth() * part.getHeight())
-    {
-        g.drawImageTransformed (image.getClippedImage (part),
-                                juce::AffineTransform::translation ((float) part.getX(), (float) part.getY())
-                                    .followedBy (toView));
-        return;
-    }
-
-    const juce::Point<int> origin ((int) std::floor (area.getX()), (int) std::floor (area.getY()));
-    drawn.toViewArea (clip, scale, origin);
-    juce::Graphics::ScopedSaveState saved (g);
-    if (g.reduceClipRegion (clip))
-        g.drawImageTransformed (image, toView);
+    g.setOpacity (1.0f);
+    g.drawImageTransformed (image.getClippedImage (part),
+                            juce::AffineTransform::translation ((float) part.getX(), (float) part.getY())
+                                .scaled (1.0f / scale)
+                                .translated (area.getX(), area.getY()));
 }
 
 } // namespace velmora::ui

@@ -90,9 +90,9 @@ public:
     juce::Image& getImageToDrawIn() noexcept { return image; }
     void markDrawn (juce::Rectangle<int> pixels) { drawn.mark (pixels); }
 
-    // Draws what this frame holds, in view coordinates: a small part on its
-    // own, else the image through the tiles drawn in.
-    void draw (juce::Graphics& g);
+    // Draws what this frame holds, in view coordinates: the part of the
+    // image drawn in.
+    void draw (juce::Graphics& g) const;
     // Or lays it into the pixels of a canvas at the same scale whose pixel
     // (0, 0) is the layer area's top left, within an area of the canvas.
     void drawInto (juce::Image& canvas, juce::Rectangle<int> canvasArea) const;
@@ -110,7 +110,6 @@ private:
     float scale = 1.0f;
     juce::Rectangle<int> stamped;
     TileMask drawn;
-    juce::RectangleList<int> clip; // the drawn tiles in view coordinates, its storage kept
 };
 
 } // namespace velmora::ui

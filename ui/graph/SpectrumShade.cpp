@@ -11,10 +11,11 @@ namespace velmora::ui
 
 namespace
 {
-    // The colours a linear gradient gives along one axis of the picture, one
+    // The colours a linear gradient gives along one axis of the area, one
     // per pixel, looked up as the software renderer's gradient fill does.
-    void gradientAlong (const juce::ColourGradient& gradient, float scale, bool vertical, int count,
-                        std::vector<juce::PixelARGB>& lookup, juce::uint32* out)
+    // The gradient is in view pixels; the area starts at an origin.
+    void gradientAlong (const juce::ColourGradient& gradient, juce::Point<float> origin, float scale, bool vertical,
+                        int count, std::vector<juce::PixelARGB>& lookup, juce::uint32* out)
     {
         // As long a table as ColourGradient::createLookupTable makes for the
         // transform, in storage that is kept.
@@ -27,8 +28,8 @@ namespace
         gradient.createLookupTable (lookup.data(), entries);
         const int last = entries - 1;
 
-        const auto p1 = gradient.point1.transformedBy (transform);
-        const auto p2 = gradient.point2.transformedBy (transform);
+        const auto p1 = (gradient.point1 - origin).transformedBy (transform);
+        const auto p2 = (gradient.point2 - origin).transformedBy (transform);
         const float from = vertical ? p1.y : p1.x;
         const float span = (vertical ? p2.y : p2.x) - from;
 
@@ -41,38 +42,9 @@ namespace
     }
 }
 
-bool SpectrumShade::GradientKey::matches (const juce::ColourGradient& gradient) const noexcept
-{
-    if (values.size() != 5 + 2 * (size_t) gradient.getNumColours())
-        return false;
-    size_t i = 0;
-    const auto same = [this, &i] (double v) { return values[i++] == v; };
-    bool equal = same (gradient.point1.x) && same (gradient.point1.y) && same (gradient.point2.x) && same (gradient.point2.y)
-              && same (gradient.isRadial ? 1.0 : 0.0);
-    for (int c = 0; equal && c < gradient.getNumColours(); ++c)
-        equal = same (gradient.getColourPosition (c)) && same ((double) gradient.getColour (c).getARGB());
-    return equal;
-}
-
-void SpectrumShade::GradientKey::take (const juce::ColourGradient& gradient)
-{
-    values.clear();
-    for (const double v : { (double) gradient.point1.x, (double) gradient.point1.y, (double) gradient.point2.x,
-                            (double) gradient.point2.y, gradient.isRadial ? 1.0 : 0.0 })
-        values.push_back (v);
-    for (int c = 0; c < gradient.getNumColours(); ++c)
-    {
-        values.push_back (gradient.getColourPosition (c));
-        values.push_back ((double) gradient.getColour (c).getARGB());
-    }
-}
-
-bool SpectrumShade::update (const juce::ColourGradient& heat, const juce::ColourGradient& fade,
+void SpectrumShade::update (const juce::ColourGradient& heat, const juce::ColourGradient& fade,
                             juce::Rectangle<int> newArea, float newScale)
 {
-    if (! columns.empty() && newArea == area && newScale == scale && shownHeat.matches (heat) && shownFade.matches (fade))
-        return false;
-
     const int w = layerPixels (newArea.getWidth(), newScale);
     const int h = layerPixels (newArea.getHeight(), newScale);
     columns.resize ((size_t) w);
@@ -82,19 +54,10 @@ bool SpectrumShade::update (const juce::ColourGradient& heat, const juce::Colour
     area = newArea;
     scale = newScale;
     pixels = { juce::roundToInt ((float) area.getX() * scale), juce::roundToInt ((float) area.getY() * scale), w, h };
-    shownHeat.take (heat);
-    shownFade.take (fade);
 
-    // The gradients are given in view pixels relative to the area.
-    auto heatHere = heat, fadeHere = fade;
-    const auto toArea = juce::AffineTransform::translation ((float) -area.getX(), (float) -area.getY());
-    heatHere.point1 = heat.point1.transformedBy (toArea);
-    heatHere.point2 = heat.point2.transformedBy (toArea);
-    fadeHere.point1 = fade.point1.transformedBy (toArea);
-    fadeHere.point2 = fade.point2.transformedBy (toArea);
-    gradientAlong (heatHere, scale, false, w, lookup, columns.data());
-    gradientAlong (fadeHere, scale, true, h, lookup, rows.data());
-    return true;
+    const auto origin = area.getPosition().toFloat();
+    gradientAlong (heat, origin, scale, false, w, lookup, columns.data());
+    gradientAlong (fade, origin, scale, true, h, lookup, rows.data());
 }
 
 namespace

@@ -20,9 +20,9 @@ class SpectrumShade
 public:
     // Takes the gradients over the area (view pixels) at the scale: the heat
     // gradient (horizontal) first, the fade (vertical) over it, as two
-    // gradient fills of the area would leave them. Returns whether they
-    // changed.
-    bool update (const juce::ColourGradient& heat, const juce::ColourGradient& fade,
+    // gradient fills of the area would leave them. Only a row and a column
+    // of colours are made, so this is done on every paint.
+    void update (const juce::ColourGradient& heat, const juce::ColourGradient& fade,
                  juce::Rectangle<int> area, float scale);
 
     // Fills the shape (view coordinates) with the shade, inside the shade's
@@ -31,15 +31,6 @@ public:
     void fillInto (juce::Image& canvas, juce::Rectangle<int> canvasArea, const juce::Path& shape);
 
 private:
-    // What a gradient was, kept without copying the gradient (which allocates).
-    struct GradientKey
-    {
-        std::vector<double> values;
-        bool matches (const juce::ColourGradient& gradient) const noexcept;
-        void take (const juce::ColourGradient& gradient);
-    };
-
-    GradientKey shownHeat, shownFade;
     juce::Rectangle<int> area, pixels; // the shade's area in view and in device pixels
     float scale = 0.0f;
     std::vector<juce::PixelARGB> lookup;
